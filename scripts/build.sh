@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree.
+#   scripts/build.sh            -> build/        (RelWithDebInfo)
+#   scripts/build.sh --sanitize -> build-asan/   (AddressSanitizer + UndefinedBehaviorSanitizer)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=build
+flags=()
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build-asan
+  flags=(-DTARNWICK_SANITIZE=ON -DTARNWICK_BENCHMARKS=OFF)
+fi
+cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir"

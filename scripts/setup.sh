@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   libsqlite3-dev libhidapi-dev libminizip-dev zlib1g-dev libpugixml-dev
   libcurl4-openssl-dev libsodium-dev libudev-dev libxi-dev libx11-dev
-  qt6-base-dev libgl-dev fonts-open-sans
+  qt6-base-dev libgl-dev libxkbcommon-dev fonts-open-sans
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-apps libxkbcommon-x11-0 libxcb-cursor0
   libxml2-utils python3 zip unzip

@@ -61,3 +61,56 @@ TEST(EnsureFolder, CreatesMissingParentsAndAcceptsExistingFolders) {
 
 }  // namespace
 }  // namespace tarnwick
+
+#include <cstdlib>
+
+#include "app/startup.h"
+
+namespace tarnwick {
+namespace {
+
+// Points the XDG folders into a scratch folder for the life of the object.
+class ScopedXdg {
+public:
+    explicit ScopedXdg(const std::filesystem::path& root) {
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    }
+    ~ScopedXdg() {
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("LC_ALL");
+    }
+};
+
+TEST(Startup, PreparesFoldersLanguageAndRegistryFromConfig) {
+    testing::TempDir dir;
+    ScopedXdg xdg(dir.path());
+    StartupOptions options;
+    options.program_folder = testing::SourceDir() / "data";
+    options.command_line = "-autorun -hide";
+    const StartupContext context = PrepareStartup(options);
+    EXPECT_EQ(context.app_name, "Tarnwick");
+    EXPECT_TRUE(context.languages.contains(2052));
+    EXPECT_EQ(context.lcid, 1033) << "a French user gets English";
+    EXPECT_TRUE(context.hidden);
+    EXPECT_TRUE(context.data_folder_ready);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data" / "Tarnwick Files" / "db"));
+    EXPECT_EQ(context.registry->ReadLcid(), 1033);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "config" / "Tarnwick" / "registry.ini"));
+}
+
+TEST(Startup, MissingConfigStillStartsInEnglish) {
+    testing::TempDir dir;
+    ScopedXdg xdg(dir.path());
+    StartupOptions options;
+    options.program_folder = dir.path() / "no-program-here";
+    const StartupContext context = PrepareStartup(options);
+    EXPECT_EQ(context.app_name, "");
+    EXPECT_EQ(context.lcid, 1033);
+    EXPECT_FALSE(context.hidden);
+}
+
+}  // namespace
+}  // namespace tarnwick

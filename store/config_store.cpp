@@ -142,6 +142,8 @@ constexpr int kMaxCorruptNameTries = 100;
 
 // Reading the schema is the first thing that touches the file's pages.
 constexpr const char* kRollback = "ROLLBACK";
+constexpr const char* kBegin = "BEGIN";
+constexpr const char* kCommit = "COMMIT";
 
 constexpr const char* kProbe = "SELECT count(*) FROM sqlite_master";
 
@@ -300,6 +302,28 @@ Variant ConfigStore::GetVariant() const {
 
 std::unique_lock<std::recursive_mutex> ConfigStore::HoldLock() const {
     return std::unique_lock<std::recursive_mutex>(lock_);
+}
+
+ConfigStoreTransaction ConfigStore::BeginTransaction() {
+    return ConfigStoreTransaction(*this);
+}
+
+ConfigStoreTransaction::ConfigStoreTransaction(ConfigStore& store) : hold_(store.lock_), db_(store.db_) {
+    // A nested BEGIN fails, so an outer transaction is never ended from here.
+    active_ = store.open_ && db_.Execute(kBegin) == SQLITE_OK;
+}
+
+ConfigStoreTransaction::~ConfigStoreTransaction() {
+    if (active_) db_.Execute(kRollback);
+}
+
+bool ConfigStoreTransaction::Commit() {
+    if (!active_) return false;
+    active_ = false;
+    if (db_.Execute(kCommit) == SQLITE_OK) return true;
+    DiagLog(kLogError, "config store: transaction not committed: %s", db_.ErrorMessage());
+    if (sqlite3_get_autocommit(db_.Handle()) == 0) db_.Execute(kRollback);
+    return false;
 }
 
 // ---- Open and close ----

@@ -30,6 +30,31 @@
 
 namespace tarnwick {
 
+class ConfigStore;
+
+// Several store operations as one unit: holds the store lock and an open "BEGIN" from
+// ConfigStore::BeginTransaction until Commit or destruction; destroyed without a successful Commit
+// it rolls every change of the unit back. Use on one thread; the lock keeps the others out.
+class ConfigStoreTransaction {
+  public:
+    ~ConfigStoreTransaction();
+    ConfigStoreTransaction(const ConfigStoreTransaction&) = delete;
+    ConfigStoreTransaction& operator=(const ConfigStoreTransaction&) = delete;
+
+    // True when "BEGIN" succeeded and neither Commit nor a rollback has ended it.
+    bool IsActive() const { return active_; }
+    // "COMMIT"; true when it succeeded. A failed commit is rolled back. False when not active.
+    bool Commit();
+
+  private:
+    friend class ConfigStore;
+    explicit ConfigStoreTransaction(ConfigStore& store);
+
+    std::unique_lock<std::recursive_mutex> hold_;
+    SQLiteDB& db_;
+    bool active_ = false;
+};
+
 class ConfigStore {
   public:
     // The process-wide store, created on first use (safe against concurrent first use).
@@ -53,6 +78,9 @@ class ConfigStore {
 
     // Holds the store lock until the returned lock is destroyed (recursive: operations still work).
     std::unique_lock<std::recursive_mutex> HoldLock() const;
+    // Starts a transaction over the following operations (see ConfigStoreTransaction); inactive
+    // when the store is closed or a transaction is already open on the connection.
+    ConfigStoreTransaction BeginTransaction();
 
     // ---- Open and close ----
 
@@ -160,6 +188,8 @@ class ConfigStore {
     bool DeleteMacroEvents(std::int32_t macro_id);
 
   private:
+    friend class ConfigStoreTransaction;
+
     // Statements kept compiled between calls, one slot each (defined in the .cpp).
     enum class Sql : int;
     static constexpr int kSqlCount = 33;

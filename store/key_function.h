@@ -18,12 +18,12 @@ struct KeyFunction {
     std::int32_t fn_layer = kDefaultFnLayer;
     std::int32_t key_code = 0;  // button index
     std::int32_t layout_value = 0;
-    std::string layout_desc;  // UTF-8
+    std::string layout_desc{};  // UTF-8
     std::int32_t macro_type = 0;
     std::int32_t macro_value = 0;
     std::int32_t macro_value2 = 0;
     std::int32_t macro_value3 = 0;
-    std::string macro_desc;  // UTF-8, the text shown on the button
+    std::string macro_desc{};  // UTF-8, the text shown on the button
 
     bool operator==(const KeyFunction&) const = default;
 };

@@ -21,7 +21,7 @@ inline constexpr std::int32_t kLightActive = 1;
 struct LightRecord {
     std::int32_t light_id = 0;
     ProfileId profile = kNoProfile;
-    std::string name;  // UTF-8
+    std::string name{};  // UTF-8
     std::int32_t mode = 0;
     std::int32_t brightness = 0;
     std::int32_t speed = 0;

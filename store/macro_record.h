@@ -15,7 +15,7 @@ inline constexpr std::int32_t kNewMacroDelayTime = 0;
 
 struct MacroRecord {
     std::int32_t macro_id = 0;
-    std::string name;  // UTF-8
+    std::string name{};  // UTF-8
     std::int32_t play_type = kNewMacroPlayType;
     std::int32_t play_times = kNewMacroPlayTimes;
     std::int32_t delay_type = kNewMacroDelayType;
@@ -33,7 +33,7 @@ struct MacroEventRecord {
     std::int32_t record_index = 0;  // events of a macro are ordered by this
     std::int32_t value = 0;
     std::int32_t delay_time = 0;
-    std::string desc;  // UTF-8
+    std::string desc{};  // UTF-8
 
     bool operator==(const MacroEventRecord&) const = default;
 };

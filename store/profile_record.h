@@ -17,8 +17,8 @@ inline constexpr std::int32_t kProfileActive = 1;
 
 struct ProfileRecord {
     ProfileId profile = kNoProfile;
-    std::string name;  // UTF-8, shown to the user
-    std::string app;   // always empty in rows the program creates
+    std::string name{};  // UTF-8, shown to the user
+    std::string app{};   // always empty in rows the program creates
     std::int32_t type = 0;
     std::int32_t status = kProfileInactive;  // kProfileActive marks the active profile
 

@@ -27,8 +27,12 @@ inline constexpr char kDpiCount[] = "dpi_count";
 inline constexpr int kDpiStageCount = 6;
 
 // "dpi_group<N>_value": the DPI of stage N (0-based).
-inline std::string DpiGroupValue(int stage) { return "dpi_group" + std::to_string(stage) + "_value"; }
+inline std::string DpiGroupValue(int stage) {
+    return "dpi_group" + std::to_string(stage) + "_value";
+}
 // "dpi_group<N>_rgb": the colour of stage N, red in the low byte.
-inline std::string DpiGroupRgb(int stage) { return "dpi_group" + std::to_string(stage) + "_rgb"; }
+inline std::string DpiGroupRgb(int stage) {
+    return "dpi_group" + std::to_string(stage) + "_rgb";
+}
 
 }  // namespace tarnwick::setting

@@ -238,6 +238,16 @@ inline constexpr int kCheckForUpdates = 612;
 inline constexpr int kFeedbackLink = 615;
 inline constexpr int kFaqLink = 616;
 
+// Button names used by the model description files (device/*.xml `key` names).
+inline constexpr int kButtonNameLeft = 700;
+inline constexpr int kButtonNameRight = 701;
+inline constexpr int kButtonNameMiddle = 702;
+inline constexpr int kButtonNameBack = 703;
+inline constexpr int kButtonNameForward = 704;
+inline constexpr int kButtonNameDpi = 705;
+inline constexpr int kButtonNameSideFront = 706;
+inline constexpr int kButtonNameSideRear = 707;
+
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
     kWindowTitle,
@@ -438,6 +448,14 @@ inline constexpr int kAllTextIds[] = {
     kFeedbackLink,
     kFaqLink,
     kSaveTip,
+    kButtonNameLeft,
+    kButtonNameRight,
+    kButtonNameMiddle,
+    kButtonNameBack,
+    kButtonNameForward,
+    kButtonNameDpi,
+    kButtonNameSideFront,
+    kButtonNameSideRear,
 };
 
 }  // namespace tarnwick::text

@@ -1,0 +1,78 @@
+#include "device/hid_report_descriptor.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::uint8_t kLongItemPrefix = 0xFE;
+constexpr unsigned kItemTypeMain = 0;
+constexpr unsigned kItemTypeGlobal = 1;
+constexpr unsigned kMainTagOutput = 0x9;
+constexpr unsigned kGlobalTagReportSize = 0x7;
+constexpr unsigned kGlobalTagReportId = 0x8;
+constexpr unsigned kGlobalTagReportCount = 0x9;
+constexpr unsigned kGlobalTagPush = 0xA;
+constexpr unsigned kGlobalTagPop = 0xB;
+// Far beyond any real report; keeps a hostile descriptor from overflowing the bit sums.
+constexpr std::uint64_t kMaxReportBits = 1u << 20;
+
+struct GlobalState {
+    std::uint32_t report_size = 0;
+    std::uint32_t report_count = 0;
+    std::uint32_t report_id = 0;
+};
+
+std::uint32_t ItemValue(std::span<const std::uint8_t> data) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) value |= static_cast<std::uint32_t>(data[i]) << (8 * i);
+    return value;
+}
+
+}  // namespace
+
+std::size_t MaxOutputReportLength(std::span<const std::uint8_t> descriptor) {
+    GlobalState state;
+    std::vector<GlobalState> stack;
+    std::map<std::uint32_t, std::uint64_t> output_bits;
+    std::size_t pos = 0;
+    while (pos < descriptor.size()) {
+        const std::uint8_t prefix = descriptor[pos];
+        if (prefix == kLongItemPrefix) {
+            if (pos + 1 >= descriptor.size()) return 0;
+            pos += 3 + descriptor[pos + 1];
+            continue;
+        }
+        const std::size_t size = (prefix & 0x3) == 3 ? 4 : (prefix & 0x3);
+        if (pos + 1 + size > descriptor.size()) return 0;
+        const std::uint32_t value = ItemValue(descriptor.subspan(pos + 1, size));
+        const unsigned type = (prefix >> 2) & 0x3;
+        const unsigned tag = prefix >> 4;
+        pos += 1 + size;
+        if (type == kItemTypeMain && tag == kMainTagOutput) {
+            const std::uint64_t field = static_cast<std::uint64_t>(state.report_size) * state.report_count;
+            std::uint64_t& bits = output_bits[state.report_id];
+            if (field > kMaxReportBits || bits + field > kMaxReportBits) return 0;
+            bits += field;
+        } else if (type == kItemTypeGlobal) {
+            if (tag == kGlobalTagReportSize) state.report_size = value;
+            if (tag == kGlobalTagReportCount) state.report_count = value;
+            if (tag == kGlobalTagReportId) state.report_id = value;
+            if (tag == kGlobalTagPush) stack.push_back(state);
+            if (tag == kGlobalTagPop) {
+                if (stack.empty()) return 0;
+                state = stack.back();
+                stack.pop_back();
+            }
+        }
+    }
+    std::uint64_t longest = 0;
+    for (const auto& [id, bits] : output_bits) longest = std::max(longest, bits);
+    if (longest == 0) return 0;
+    return static_cast<std::size_t>((longest + 7) / 8 + 1);
+}
+
+}  // namespace tarnwick

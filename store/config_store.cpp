@@ -394,6 +394,13 @@ bool ConfigStore::CreateDatabase() {
     return all_ran;
 }
 
+void ConfigStore::EndTransaction(SQLiteAutoTransaction& transaction) {
+    if (!transaction.IsActive() || transaction.Commit()) return;
+    // A transaction left open would silently swallow every later change; give this one up instead.
+    DiagLog(kLogError, "config store: changes not stored: %s", db_.ErrorMessage());
+    if (sqlite3_get_autocommit(db_.Handle()) == 0) db_.Execute(kRollback);
+}
+
 bool ConfigStore::Close() {
     std::lock_guard hold(lock_);
     DropStatements();
@@ -469,6 +476,9 @@ ProfileId ConfigStore::AddProfile(const ProfileRecord& record) {
     std::lock_guard hold(lock_);
     const std::string name = ToUtf8(record.name);
     const std::string app = ToUtf8(record.app);
+    // One transaction: a crash part-way must not leave a profile whose missing setting rows
+    // could never be stored afterwards (and forty single commits are slow).
+    SQLiteAutoTransaction transaction(db_);
     ProfileId id = kNoProfile;
     {
         StatementRun s(Statement(Sql::kInsertProfile));
@@ -480,6 +490,7 @@ ProfileId ConfigStore::AddProfile(const ProfileRecord& record) {
     }
     // Rows for profile 0 would belong to no profile.
     if (id != kNoProfile) WriteDefaults(id);
+    EndTransaction(transaction);
     return id;
 }
 
@@ -768,11 +779,7 @@ void ConfigStore::AddMacroEvents(const std::vector<MacroEventRecord>& events) {
     std::lock_guard hold(lock_);
     SQLiteAutoTransaction transaction(db_);
     for (const MacroEventRecord& event : events) AddMacroEvent(event);
-    if (transaction.IsActive() && !transaction.Commit()) {
-        // An open transaction would silently swallow every later change; give this batch up instead.
-        DiagLog(kLogError, "config store: macro events not stored: %s", db_.ErrorMessage());
-        if (sqlite3_get_autocommit(db_.Handle()) == 0) db_.Execute(kRollback);
-    }
+    EndTransaction(transaction);
 }
 
 int ConfigStore::ListMacroEvents(std::int32_t macro_id, std::vector<MacroEventRecord>& list) {

@@ -113,7 +113,8 @@ class ConfigStore {
     // ---- Profiles (t_profile_data) ----
 
     // Inserts a profile with record.name and record.app (status and type are written as 0), then its
-    // 39 default settings for the current variant. Returns the new id (1, 2, 3 ... never reused) or 0.
+    // 39 default settings for the current variant, all in one transaction. Returns the new id
+    // (1, 2, 3 ... never reused) or 0.
     ProfileId AddProfile(const ProfileRecord& record);
     // True when the statement ran (also when no row has that id).
     bool RenameProfile(ProfileId profile, std::string_view name);
@@ -198,6 +199,7 @@ class ConfigStore {
     bool CreateDatabase();
     bool MoveCorruptFileAside();
     void WriteDefaults(ProfileId profile);
+    void EndTransaction(SQLiteAutoTransaction& transaction);
     void DropStatements();
     SQLiteStatement& Statement(Sql sql);
 

@@ -76,6 +76,13 @@ TEST_F(StoreTest, FourProfilesGetIdsOneToFourWithTheVariantADefaults) {
     EXPECT_EQ(raw.Number("SELECT count(*) FROM t_configdata"), 4 * 39);
 }
 
+TEST_F(StoreTest, ProfileAndItsSettingsAreOneTransaction) {
+    Open();
+    const std::uint32_t before = ChangeCounter();
+    ASSERT_EQ(store_.AddProfile({}), 1);
+    EXPECT_EQ(ChangeCounter() - before, 1u);
+}
+
 TEST_F(StoreTest, VariantBWakesOnMovementWithFiveDpiStages) {
     store_.SetVariant(Variant::B);
     Open();

@@ -301,21 +301,13 @@ TEST_F(RecordTest, SingleEventInsertReturnsItsIdAndDeleteEventsEmptiesTheMacro) 
 }
 
 TEST_F(RecordTest, AddMacroEventsWritesOneTransaction) {
-    // Bytes 24..27 of the file header: the change counter, moved once per committed transaction.
-    const std::string path = DbPath();
-    auto change_counter = [&path] {
-        const std::string bytes = testing::ReadFileBytes(path);
-        std::uint32_t counter = 0;
-        for (int i = 24; i < 28; ++i) counter = (counter << 8) | static_cast<unsigned char>(bytes.at(i));
-        return counter;
-    };
-    const std::uint32_t start = change_counter();
+    const std::uint32_t start = ChangeCounter();
     for (int i = 0; i < 3; ++i) store_.AddMacroEvent({.macro_id = 1, .record_index = i});
-    EXPECT_EQ(change_counter() - start, 3u);  // single inserts: one transaction each
+    EXPECT_EQ(ChangeCounter() - start, 3u);  // single inserts: one transaction each
 
-    const std::uint32_t before = change_counter();
+    const std::uint32_t before = ChangeCounter();
     store_.AddMacroEvents(std::vector<MacroEventRecord>(50, MacroEventRecord{.macro_id = 2}));
-    EXPECT_EQ(change_counter() - before, 1u);
+    EXPECT_EQ(ChangeCounter() - before, 1u);
     std::vector<MacroEventRecord> read;
     EXPECT_EQ(store_.ListMacroEvents(2, read), 50);
 }

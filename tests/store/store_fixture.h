@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,13 @@ class StoreTest : public ::testing::Test {
         return (dir_.path() / "db" / (model + "_data.db")).string();
     }
     void Open() { ASSERT_TRUE(store_.OpenForDevice(kModel)); }
+    // Bytes 24..27 of the file header: the change counter, moved once per committed transaction.
+    std::uint32_t ChangeCounter() const {
+        const std::string bytes = ReadFileBytes(DbPath());
+        std::uint32_t counter = 0;
+        for (int i = 24; i < 28; ++i) counter = (counter << 8) | static_cast<unsigned char>(bytes.at(i));
+        return counter;
+    }
 
     TempDir dir_;
     ConfigStore store_;

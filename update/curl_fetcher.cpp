@@ -1,0 +1,247 @@
+#include "update/curl_fetcher.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+
+#include "base/diag_log.h"
+#include "base/utf8_text.h"
+
+namespace tarnwick {
+namespace {
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr long kMaxRedirects = 5;
+constexpr char kAllowedProtocols[] = "http,https";
+// The request must reach the server itself, never a cached copy on the way.
+constexpr char kNoCacheHeader[] = "Cache-Control: no-cache";
+constexpr char kPragmaHeader[] = "Pragma: no-cache";
+constexpr long kStallBytesPerSecond = 1;
+
+HeaderList RequestHeaders() {
+    curl_slist* list = nullptr;
+    for (const char* header : {update::kAcceptHeader, kNoCacheHeader, kPragmaHeader}) {
+        curl_slist* grown = curl_slist_append(list, header);
+        if (grown == nullptr) {
+            curl_slist_free_all(list);
+            return nullptr;
+        }
+        list = grown;
+    }
+    return HeaderList(list);
+}
+
+int OnTransferInfo(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const CancelFlag*>(data);
+    return cancel != nullptr && cancel->IsCancelled() ? 1 : 0;
+}
+
+struct Request {
+    EasyHandle handle;
+    HeaderList headers;
+};
+
+// A handle set up for one GET; empty when libcurl or the handle is unavailable.
+Request MakeRequest(const std::string& address, const CancelFlag* cancel, const FetchLimits& limits,
+                    curl_off_t max_bytes) {
+    Request request;
+    if (!EnsureCurlStarted()) return request;
+    request.handle.reset(curl_easy_init());
+    request.headers = RequestHeaders();
+    if (!request.handle || !request.headers) {
+        request.handle.reset();
+        return request;
+    }
+    CURL* h = request.handle.get();
+    bool ok = curl_easy_setopt(h, CURLOPT_URL, address.c_str()) == CURLE_OK;
+    ok = ok && curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK;
+    ok = ok && curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK;
+    if (!ok) {
+        request.handle.reset();
+        return request;
+    }
+    curl_easy_setopt(h, CURLOPT_USERAGENT, update::kUserAgent);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, request.headers.get());
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // An error page is not the file that was asked for.
+    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connect_timeout.count()));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall_timeout.count()));
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, static_cast<long>(update::kReadPieceBytes));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, max_bytes);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, cancel);
+    return request;
+}
+
+void LogFailure(const char* what, const std::string& address, CURLcode code) {
+    DiagLog(kLogError, "update: %s %s failed: %s", what, address.c_str(), curl_easy_strerror(code));
+}
+
+struct TextSink {
+    std::string body;
+    std::uint64_t limit = 0;
+};
+
+std::size_t OnText(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<TextSink*>(user);
+    const std::size_t bytes = size * count;
+    if (sink->body.size() + bytes > sink->limit) return 0;  // over the bound: a failed read
+    sink->body.append(data, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+bool EnsureCurlStarted() {
+    static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return started;
+}
+
+CurlFetcher::CurlFetcher(const CancelFlag* cancel, FetchLimits limits) : cancel_(cancel), limits_(limits) {}
+
+FetchResult CurlFetcher::FetchText(const std::string& address, std::string& text) {
+    text.clear();
+    Request request = MakeRequest(address, cancel_, limits_, static_cast<curl_off_t>(limits_.max_text_bytes));
+    if (!request.handle) return FetchResult::kNoConnection;
+    TextSink sink;
+    sink.limit = limits_.max_text_bytes;
+    curl_easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, OnText);
+    curl_easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &sink);
+    const CURLcode code = curl_easy_perform(request.handle.get());
+    if (IsCancelled()) return FetchResult::kCancelled;
+    if (code != CURLE_OK) {
+        LogFailure("request", address, code);
+        return FetchResult::kFailed;
+    }
+    if (IsValidUtf8(sink.body)) text = std::move(sink.body);
+    return FetchResult::kDone;
+}
+
+// One file download: opens the file when the first byte arrives (the address is open by
+// then) and reports progress per piece of 10240 bytes read.
+struct CurlFetcher::Download {
+    CurlFetcher& owner;
+    CURL* handle;
+    const std::filesystem::path& path;
+    const ProgressCallback& progress;
+    FileHandle file;
+    bool opened = false;
+    bool failed = false;
+    std::uint64_t bytes = 0;
+    std::uint64_t pieces_expected = 0;
+
+    bool Open() {
+        opened = true;
+        owner.Report(update::kProgressAddressOpen, progress);
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        file.reset(std::fopen(path.c_str(), "wb"));
+        if (!file) {
+            DiagLog(kLogError, "update: cannot create %s", path.c_str());
+            return false;
+        }
+        curl_off_t length = -1;
+        curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        pieces_expected = length > 0 ? static_cast<std::uint64_t>(length) / update::kReadPieceBytes : 0;
+        owner.Report(update::kProgressFileReady, progress);
+        return true;
+    }
+
+    void ReportPiece(std::uint64_t piece) {
+        if (pieces_expected == 0) return;
+        const std::uint64_t percent =
+            update::kProgressFileReady + update::kProgressPiecesSpan * piece / pieces_expected;
+        owner.Report(static_cast<int>(std::min<std::uint64_t>(percent, update::kProgressDone)), progress);
+    }
+
+    bool Append(const char* data, std::size_t count) {
+        if (!opened && !Open()) return false;
+        if (bytes + count > owner.limits_.max_file_bytes) {
+            DiagLog(kLogError, "update: %s exceeds the package bound", path.c_str());
+            return false;
+        }
+        if (std::fwrite(data, 1, count, file.get()) != count) return false;
+        const std::uint64_t pieces_before = bytes / update::kReadPieceBytes;
+        bytes += count;
+        for (std::uint64_t piece = pieces_before + 1; piece <= bytes / update::kReadPieceBytes; ++piece) {
+            ReportPiece(piece);
+        }
+        return true;
+    }
+
+    // The transfer ended well: count the short last piece and close the file.
+    bool Finish() {
+        if (!opened && !Open()) return false;
+        if (bytes % update::kReadPieceBytes != 0) ReportPiece(bytes / update::kReadPieceBytes + 1);
+        const bool flushed = std::fflush(file.get()) == 0;
+        return std::fclose(file.release()) == 0 && flushed;
+    }
+
+    void Discard() {
+        file.reset();
+        std::error_code ec;
+        if (opened) std::filesystem::remove(path, ec);
+    }
+
+    static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* download = static_cast<Download*>(user);
+        const std::size_t bytes = size * count;
+        if (download->failed) return 0;
+        if (!download->Append(data, bytes)) {
+            download->failed = true;
+            return 0;
+        }
+        return bytes;
+    }
+};
+
+FetchResult CurlFetcher::FetchFile(const std::string& address, const std::filesystem::path& file,
+                                   const ProgressCallback& progress) {
+    Report(update::kProgressNone, progress);
+    Request request = MakeRequest(address, cancel_, limits_, static_cast<curl_off_t>(limits_.max_file_bytes));
+    if (!request.handle) return FetchResult::kNoConnection;
+    Report(update::kProgressHandleOpen, progress);
+    Download download{*this, request.handle.get(), file, progress, nullptr};
+    curl_easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, &Download::OnData);
+    curl_easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &download);
+    const CURLcode code = curl_easy_perform(request.handle.get());
+    if (code == CURLE_OK && !IsCancelled() && download.Finish()) {
+        Report(update::kProgressDone, progress);
+        return FetchResult::kDone;
+    }
+    // Whatever arrived is not the package; nothing of it may be unpacked later.
+    download.Discard();
+    if (IsCancelled()) return FetchResult::kCancelled;
+    LogFailure("download", address, code);
+    return FetchResult::kFailed;
+}
+
+void CurlFetcher::Report(int percent, const ProgressCallback& progress) {
+    if (percent == last_progress_) return;
+    last_progress_ = percent;
+    if (progress) progress(percent);
+}
+
+}  // namespace tarnwick

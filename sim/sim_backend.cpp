@@ -1,0 +1,522 @@
+#include "sim/sim_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "device/command_codes.h"
+
+namespace tarnwick::sim {
+namespace {
+
+constexpr std::size_t kRequestSize = 65;
+constexpr std::size_t kInputReportSize = 64;
+constexpr std::uint8_t kFirmwareAckOk = 0x00;
+constexpr std::uint8_t kFirmwareAckError = 0x01;
+
+struct InterfaceUsage {
+    std::uint16_t page;
+    std::uint16_t usage;
+};
+constexpr InterfaceUsage kUsages[kSimInterfaceCount] = {
+    {hidusage::kGenericDesktop, hidusage::kKeyboard},
+    {hidusage::kGenericDesktop, hidusage::kMouse},
+    {hidusage::kGenericDesktop, hidusage::kCommandUsage},
+    {fw::kUsagePage, fw::kUsage},
+};
+
+struct Faults {
+    int busy_reports = 0;
+    int busy_commands = 0;
+    int lost_replies = 0;
+    int ignored_commands = 0;
+    int failed_writes[kSimInterfaceCount] = {};
+    int remove_countdown[kSimInterfaceCount] = {};  // 0: not armed
+};
+
+struct Device {
+    SimDeviceId id = 0;
+    bool receiver = false;
+    SimMouseId mouse = -1;
+    bool link_up = true;
+    bool plugged = true;
+    SimUsbIdentity identity;
+    Faults faults;
+    SimFirmwareEndpoint firmware;
+};
+
+struct Handle {
+    SimDeviceId device = 0;
+    int interface_number = 0;
+    std::deque<std::vector<std::uint8_t>> inbox;
+};
+
+bool ValidInterface(int n) {
+    return n >= 0 && n < kSimInterfaceCount;
+}
+
+std::string Instance(SimDeviceId device, int interface_number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "7&51A%04X&0&000%d", static_cast<unsigned>(device) & 0xFFFF,
+                  interface_number);
+    return text;
+}
+
+}  // namespace
+
+struct SimBackend::Core {
+    mutable std::mutex mu;
+    std::condition_variable cv;
+    std::uint16_t vendor_id = kSimVendorId;
+    std::uint16_t cable_product_id = kSimCableProductId;
+    std::uint16_t receiver_product_id = kSimReceiverProductId;
+    std::map<SimMouseId, SimMouse> mice;
+    std::map<SimDeviceId, Device> devices;  // unplugged ones stay, for inspection
+    std::map<std::uint64_t, Handle> handles;
+    std::vector<SimWrite> writes;
+    int next_id = 1;
+    std::uint64_t next_handle = 1;
+    // Held while events are delivered, so RemoveListener waits for them; recursive so that a
+    // listener may plug or unplug in turn.
+    std::recursive_mutex listener_mu;
+    std::vector<HotplugListener*> listeners;
+
+    // --- under mu ---
+    Device* Plugged(SimDeviceId id) {
+        auto it = devices.find(id);
+        return it == devices.end() || !it->second.plugged ? nullptr : &it->second;
+    }
+    SimMouse* Mouse(SimMouseId id) {
+        auto it = mice.find(id);
+        return it == mice.end() ? nullptr : &it->second;
+    }
+    // The mouse a device's command collection reaches now, if any.
+    SimMouse* Reached(const Device& device) {
+        if (device.receiver && !device.link_up) return nullptr;
+        return Mouse(device.mouse);
+    }
+    void Deliver(SimDeviceId device, int interface_number, const std::vector<std::uint8_t>& report,
+                 bool keep_newest_only = false) {
+        for (auto& [id, handle] : handles) {
+            if (handle.device != device || handle.interface_number != interface_number) continue;
+            if (keep_newest_only) handle.inbox.clear();
+            handle.inbox.push_back(report);
+        }
+        cv.notify_all();
+    }
+    std::vector<HotplugEvent> Events(const Device& device, HotplugKind kind) const {
+        std::vector<HotplugEvent> events;
+        for (int n = 0; n < kSimInterfaceCount; ++n) {
+            events.push_back({kind, InterfacePathOf(device, n), BackendPathOf(device.id, n)});
+        }
+        return events;
+    }
+    std::string InterfacePathOf(const Device& device, int n) const {
+        return FormatInterfacePath(device.identity.vendor_id, device.identity.product_id, n,
+                                   Instance(device.id, n));
+    }
+    static std::string BackendPathOf(SimDeviceId device, int n) {
+        return "sim:" + std::to_string(device) + ":" + std::to_string(n);
+    }
+    std::vector<HotplugEvent> Remove(Device& device) {
+        device.plugged = false;
+        cv.notify_all();  // blocked reads notice the removal
+        return Events(device, HotplugKind::Removal);
+    }
+
+    void Announce(const std::vector<HotplugEvent>& events) {
+        if (events.empty()) return;
+        std::lock_guard<std::recursive_mutex> lock(listener_mu);
+        for (const HotplugEvent& event : events) {
+            for (HotplugListener* listener : listeners) listener->OnHotplug(event);
+        }
+    }
+
+    int Write(std::uint64_t handle_id, const std::uint8_t* data, std::size_t length);
+    int Read(std::uint64_t handle_id, std::uint8_t* buffer, std::size_t length, int timeout_ms);
+    void Command(Device& device, const std::uint8_t* data, std::size_t length);
+    void FirmwareReport(Device& device, const std::uint8_t* data, std::size_t length);
+};
+
+namespace {
+
+class SimHidDevice final : public HidDevice {
+  public:
+    SimHidDevice(std::shared_ptr<SimBackend::Core> core, std::uint64_t handle, std::string product)
+        : core_(std::move(core)), handle_(handle), product_(std::move(product)) {}
+    ~SimHidDevice() override {
+        std::lock_guard<std::mutex> lock(core_->mu);
+        core_->handles.erase(handle_);
+    }
+    int Write(const std::uint8_t* data, std::size_t length) override {
+        return core_->Write(handle_, data, length);
+    }
+    int Read(std::uint8_t* buffer, std::size_t length, int timeout_ms) override {
+        return core_->Read(handle_, buffer, length, timeout_ms);
+    }
+    std::string ProductString() override { return product_; }
+
+  private:
+    std::shared_ptr<SimBackend::Core> core_;
+    std::uint64_t handle_;
+    std::string product_;
+};
+
+}  // namespace
+
+int SimBackend::Core::Write(std::uint64_t handle_id, const std::uint8_t* data, std::size_t length) {
+    std::vector<HotplugEvent> events;
+    int result = -1;
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        auto handle = handles.find(handle_id);
+        if (handle == handles.end() || data == nullptr) return -1;
+        const int n = handle->second.interface_number;
+        Device* device = Plugged(handle->second.device);
+        SimWrite record{handle->second.device, n, std::vector<std::uint8_t>(data, data + length), false};
+        if (device == nullptr || device->faults.failed_writes[n] > 0) {
+            if (device != nullptr) --device->faults.failed_writes[n];
+            writes.push_back(std::move(record));
+            return -1;
+        }
+        record.delivered = true;
+        writes.push_back(std::move(record));
+        result = static_cast<int>(length);
+        int& countdown = device->faults.remove_countdown[n];
+        if (countdown > 0 && --countdown == 0) {
+            events = Remove(*device);  // taken, never answered
+        } else if (n == kSimCommandInterface) {
+            Command(*device, data, length);
+        } else if (n == kSimFirmwareInterface) {
+            FirmwareReport(*device, data, length);
+        }
+    }
+    Announce(events);
+    return result;
+}
+
+void SimBackend::Core::Command(Device& device, const std::uint8_t* data, std::size_t length) {
+    if (device.faults.ignored_commands > 0) {
+        --device.faults.ignored_commands;
+        return;
+    }
+    std::array<std::uint8_t, kRequestSize> request{};
+    std::copy_n(data, std::min(length, kRequestSize), request.begin());
+    std::vector<std::uint8_t> reply;
+    SimMouse* mouse = Reached(device);
+    if (mouse != nullptr) {
+        reply = mouse->Handle(request);
+    } else if (request[frame::kCommand] == cmd::kReadDeviceInfo && request[0] == 0) {
+        // A receiver without its mouse still answers who it belongs to, with link state 0.
+        SimMouse* paired = Mouse(device.mouse);
+        reply = paired != nullptr ? paired->InfoReply(false) : std::vector<std::uint8_t>(kInputReportSize, 0);
+        reply[0] = cmd::kReadDeviceInfo;
+    } else {
+        return;  // nothing behind the receiver answers
+    }
+    if (device.faults.lost_replies > 0) {
+        --device.faults.lost_replies;
+        return;
+    }
+    if (device.faults.busy_commands > 0) {
+        --device.faults.busy_commands;
+        std::vector<std::uint8_t> busy = reply;
+        busy[frame::kReplyStatus] = static_cast<std::uint8_t>(SimStatus::Busy);
+        for (int i = 0; i < device.faults.busy_reports; ++i) Deliver(device.id, kSimCommandInterface, busy);
+    }
+    Deliver(device.id, kSimCommandInterface, reply);
+}
+
+void SimBackend::Core::FirmwareReport(Device& device, const std::uint8_t* data, std::size_t length) {
+    const bool ok = device.firmware.Accept(data, length);
+    std::vector<std::uint8_t> ack(kInputReportSize, 0);
+    ack[0] = fw::kReportId;
+    ack[1] = fw::kMarker;
+    ack[2] = ok ? kFirmwareAckOk : kFirmwareAckError;
+    Deliver(device.id, kSimFirmwareInterface, ack, /*keep_newest_only=*/true);
+}
+
+int SimBackend::Core::Read(std::uint64_t handle_id, std::uint8_t* buffer, std::size_t length,
+                           int timeout_ms) {
+    std::unique_lock<std::mutex> lock(mu);
+    auto ready = [&] {
+        auto h = handles.find(handle_id);
+        return h == handles.end() || Plugged(h->second.device) == nullptr || !h->second.inbox.empty();
+    };
+    if (timeout_ms < 0) {
+        cv.wait(lock, ready);
+    } else {
+        cv.wait_for(lock, std::chrono::milliseconds(timeout_ms), ready);
+    }
+    auto handle = handles.find(handle_id);
+    if (handle == handles.end() || Plugged(handle->second.device) == nullptr || buffer == nullptr) return -1;
+    if (handle->second.inbox.empty()) return 0;
+    const std::vector<std::uint8_t> report = std::move(handle->second.inbox.front());
+    handle->second.inbox.pop_front();
+    const std::size_t n = std::min(length, report.size());
+    std::copy_n(report.begin(), n, buffer);
+    return static_cast<int>(n);
+}
+
+SimBackend::SimBackend(std::uint16_t vendor_id, std::uint16_t cable_product_id,
+                       std::uint16_t receiver_product_id)
+    : core_(std::make_shared<Core>()) {
+    core_->vendor_id = vendor_id;
+    core_->cable_product_id = cable_product_id;
+    core_->receiver_product_id = receiver_product_id;
+}
+
+SimBackend::~SimBackend() {
+    // Handles that outlive the backend fail from now on.
+    std::lock_guard<std::mutex> lock(core_->mu);
+    for (auto& [id, device] : core_->devices) device.plugged = false;
+    core_->cv.notify_all();
+}
+
+bool SimBackend::Init() {
+    return true;
+}
+
+std::vector<HidDeviceInfo> SimBackend::Enumerate() {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    std::vector<HidDeviceInfo> list;
+    for (const auto& [id, device] : core_->devices) {
+        if (!device.plugged) continue;
+        for (int n = 0; n < kSimInterfaceCount; ++n) {
+            list.push_back({Core::BackendPathOf(id, n), device.identity.vendor_id, device.identity.product_id,
+                            device.identity.release_number, kUsages[n].page, kUsages[n].usage, n});
+        }
+    }
+    return list;
+}
+
+std::unique_ptr<HidDevice> SimBackend::OpenPath(const std::string& path) {
+    int device_id = 0;
+    int n = -1;
+    char tail = 0;
+    if (std::sscanf(path.c_str(), "sim:%d:%d%c", &device_id, &n, &tail) != 2 || !ValidInterface(n))
+        return nullptr;
+    std::lock_guard<std::mutex> lock(core_->mu);
+    const Device* device = core_->Plugged(device_id);
+    if (device == nullptr || path != Core::BackendPathOf(device_id, n)) return nullptr;
+    const std::uint64_t handle = core_->next_handle++;
+    core_->handles[handle] = Handle{device_id, n, {}};
+    return std::make_unique<SimHidDevice>(core_, handle, device->identity.product_string);
+}
+
+SimMouseId SimBackend::CreateMouse(const SimMouseConfig& config) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    const SimMouseId id = core_->next_id++;
+    core_->mice.emplace(id, SimMouse(config));
+    return id;
+}
+
+SimDeviceId SimBackend::PlugCable(SimMouseId mouse, SimUsbIdentity identity) {
+    std::vector<HotplugEvent> events;
+    SimDeviceId id = -1;
+    {
+        std::lock_guard<std::mutex> lock(core_->mu);
+        if (core_->Mouse(mouse) == nullptr) return -1;
+        if (identity.product_id == 0) identity.product_id = core_->cable_product_id;
+        if (identity.product_string.empty()) identity.product_string = "Tarnwick Sim Mouse";
+        id = core_->next_id++;
+        Device device;
+        device.id = id;
+        device.mouse = mouse;
+        device.identity = identity;
+        events = core_->Events(device, HotplugKind::Arrival);
+        core_->devices.emplace(id, std::move(device));
+    }
+    core_->Announce(events);
+    return id;
+}
+
+SimDeviceId SimBackend::PlugReceiver(SimMouseId mouse, bool link_up, SimUsbIdentity identity) {
+    std::vector<HotplugEvent> events;
+    SimDeviceId id = -1;
+    {
+        std::lock_guard<std::mutex> lock(core_->mu);
+        if (mouse != -1 && core_->Mouse(mouse) == nullptr) return -1;
+        if (identity.product_id == 0) identity.product_id = core_->receiver_product_id;
+        if (identity.product_string.empty()) identity.product_string = "Tarnwick Sim Receiver";
+        id = core_->next_id++;
+        Device device;
+        device.id = id;
+        device.receiver = true;
+        device.mouse = mouse;
+        device.link_up = link_up && mouse != -1;
+        device.identity = identity;
+        events = core_->Events(device, HotplugKind::Arrival);
+        core_->devices.emplace(id, std::move(device));
+    }
+    core_->Announce(events);
+    return id;
+}
+
+bool SimBackend::Unplug(SimDeviceId device_id) {
+    std::vector<HotplugEvent> events;
+    {
+        std::lock_guard<std::mutex> lock(core_->mu);
+        Device* device = core_->Plugged(device_id);
+        if (device == nullptr) return false;
+        events = core_->Remove(*device);
+    }
+    core_->Announce(events);
+    return true;
+}
+
+bool SimBackend::IsPlugged(SimDeviceId device) const {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    return core_->Plugged(device) != nullptr;
+}
+
+bool SimBackend::SetLink(SimDeviceId receiver, bool up, bool notify) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    Device* device = core_->Plugged(receiver);
+    if (device == nullptr || !device->receiver || (up && core_->Mouse(device->mouse) == nullptr))
+        return false;
+    device->link_up = up;
+    if (!notify) return true;
+    std::vector<std::uint8_t> report(kInputReportSize, 0);
+    report[0] = notify::kLinkState;
+    if (up) {
+        const SimMouseConfig& config = core_->Mouse(device->mouse)->config();
+        report[1] = notify::kLinkConnected;
+        report[2] = config.battery_a;
+        report[3] = config.battery_b;
+    }
+    core_->Deliver(receiver, kSimCommandInterface, report);
+    return true;
+}
+
+bool SimBackend::PressDpiButton(SimMouseId mouse_id) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    SimMouse* mouse = core_->Mouse(mouse_id);
+    if (mouse == nullptr) return false;
+    const std::vector<std::uint8_t> report = mouse->PressDpiButton();
+    for (auto& [id, device] : core_->devices) {
+        if (device.plugged && core_->Reached(device) == mouse)
+            core_->Deliver(id, kSimCommandInterface, report);
+    }
+    return true;
+}
+
+bool SimBackend::SendInputReport(SimDeviceId device, int interface_number,
+                                 const std::vector<std::uint8_t>& report) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    if (core_->Plugged(device) == nullptr || !ValidInterface(interface_number)) return false;
+    core_->Deliver(device, interface_number, report);
+    return true;
+}
+
+void SimBackend::InjectBusyReplies(SimDeviceId device_id, int busy_reports, int commands) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    if (Device* device = core_->Plugged(device_id)) {
+        device->faults.busy_reports = busy_reports;
+        device->faults.busy_commands = commands;
+    }
+}
+
+void SimBackend::InjectLostReplies(SimDeviceId device_id, int commands) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    if (Device* device = core_->Plugged(device_id)) device->faults.lost_replies = commands;
+}
+
+void SimBackend::InjectIgnoredCommands(SimDeviceId device_id, int commands) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    if (Device* device = core_->Plugged(device_id)) device->faults.ignored_commands = commands;
+}
+
+void SimBackend::InjectWriteFailures(SimDeviceId device_id, int interface_number, int writes) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    Device* device = core_->Plugged(device_id);
+    if (device != nullptr && ValidInterface(interface_number))
+        device->faults.failed_writes[interface_number] = writes;
+}
+
+void SimBackend::RemoveOnWrite(SimDeviceId device_id, int interface_number, int nth_write) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    Device* device = core_->Plugged(device_id);
+    if (device != nullptr && ValidInterface(interface_number)) {
+        device->faults.remove_countdown[interface_number] = nth_write;
+    }
+}
+
+std::optional<SimMouseState> SimBackend::MouseState(SimMouseId mouse_id) const {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    auto it = core_->mice.find(mouse_id);
+    if (it == core_->mice.end()) return std::nullopt;
+    return it->second.state();
+}
+
+bool SimBackend::SetMouseState(SimMouseId mouse_id, const SimMouseState& state) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    SimMouse* mouse = core_->Mouse(mouse_id);
+    if (mouse == nullptr) return false;
+    mouse->set_state(state);
+    return true;
+}
+
+bool SimBackend::SetBattery(SimMouseId mouse_id, std::uint8_t battery_a, std::uint8_t battery_b) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    SimMouse* mouse = core_->Mouse(mouse_id);
+    if (mouse == nullptr) return false;
+    mouse->config().battery_a = battery_a;
+    mouse->config().battery_b = battery_b;
+    return true;
+}
+
+int SimBackend::RejectedFrames(SimMouseId mouse_id) const {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    auto it = core_->mice.find(mouse_id);
+    return it == core_->mice.end() ? 0 : it->second.rejected_frames();
+}
+
+std::vector<SimWrite> SimBackend::Writes() const {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    return core_->writes;
+}
+
+void SimBackend::ClearWrites() {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    core_->writes.clear();
+}
+
+SimFirmwareState SimBackend::Firmware(SimDeviceId device_id) const {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    auto it = core_->devices.find(device_id);
+    return it == core_->devices.end() ? SimFirmwareState{} : it->second.firmware.state();
+}
+
+std::string SimBackend::BackendPath(SimDeviceId device, int interface_number) const {
+    return Core::BackendPathOf(device, interface_number);
+}
+
+std::string SimBackend::InterfacePath(SimDeviceId device_id, int interface_number) const {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    auto it = core_->devices.find(device_id);
+    return it == core_->devices.end() ? std::string() : core_->InterfacePathOf(it->second, interface_number);
+}
+
+int SimBackend::OpenHandleCount(SimDeviceId device) const {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    return static_cast<int>(
+        std::count_if(core_->handles.begin(), core_->handles.end(),
+                      [device](const auto& entry) { return entry.second.device == device; }));
+}
+
+void SimBackend::AddListener(HotplugListener* listener) {
+    std::lock_guard<std::recursive_mutex> lock(core_->listener_mu);
+    core_->listeners.push_back(listener);
+}
+
+void SimBackend::RemoveListener(HotplugListener* listener) {
+    std::lock_guard<std::recursive_mutex> lock(core_->listener_mu);
+    std::erase(core_->listeners, listener);
+}
+
+}  // namespace tarnwick::sim

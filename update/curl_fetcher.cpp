@@ -102,11 +102,13 @@ void LogFailure(const char* what, const std::string& address, CURLcode code) {
 struct TextSink {
     std::string body;
     std::uint64_t limit = 0;
+    const CancelFlag* cancel = nullptr;
 };
 
 std::size_t OnText(char* data, std::size_t size, std::size_t count, void* user) {
     auto* sink = static_cast<TextSink*>(user);
     const std::size_t bytes = size * count;
+    if (sink->cancel != nullptr && sink->cancel->IsCancelled()) return 0;
     if (sink->body.size() + bytes > sink->limit) return 0;  // over the bound: a failed read
     sink->body.append(data, bytes);
     return bytes;
@@ -127,6 +129,7 @@ FetchResult CurlFetcher::FetchText(const std::string& address, std::string& text
     if (!request.handle) return FetchResult::kNoConnection;
     TextSink sink;
     sink.limit = limits_.max_text_bytes;
+    sink.cancel = cancel_;
     curl_easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, OnText);
     curl_easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &sink);
     const CURLcode code = curl_easy_perform(request.handle.get());
@@ -202,13 +205,13 @@ struct CurlFetcher::Download {
     void Discard() {
         file.reset();
         std::error_code ec;
-        if (opened) std::filesystem::remove(path, ec);
+        std::filesystem::remove(path, ec);
     }
 
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
         auto* download = static_cast<Download*>(user);
         const std::size_t bytes = size * count;
-        if (download->failed) return 0;
+        if (download->failed || download->owner.IsCancelled()) return 0;
         if (!download->Append(data, bytes)) {
             download->failed = true;
             return 0;

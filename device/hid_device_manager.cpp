@@ -66,7 +66,7 @@ std::uint8_t FrameChecksum(std::span<const std::uint8_t> frame) {
 
 HidDeviceManager::HidDeviceManager() : sleep_(RealSleep()) {}
 
-HidDeviceManager::HidDeviceManager(std::unique_ptr<HidBackend> backend, SleepFunction sleep)
+HidDeviceManager::HidDeviceManager(std::shared_ptr<HidBackend> backend, SleepFunction sleep)
     : backend_(std::move(backend)), sleep_(std::move(sleep)) {
     EnsureBackendReady();
 }
@@ -82,7 +82,7 @@ HidDeviceManager& HidDeviceManager::Instance() {
     return manager;
 }
 
-void HidDeviceManager::SetBackend(std::unique_ptr<HidBackend> backend) {
+void HidDeviceManager::SetBackend(std::shared_ptr<HidBackend> backend) {
     std::lock_guard guard(lock_);
     // Devices opened by the old backend may depend on it, so they go first.
     DropChannels();

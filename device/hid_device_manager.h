@@ -53,7 +53,9 @@ class HidDeviceManager final : public IdentityRegistry {
   public:
     // A manager without a backend: every operation finds nothing until SetBackend.
     HidDeviceManager();
-    explicit HidDeviceManager(std::unique_ptr<HidBackend> backend, SleepFunction sleep = RealSleep());
+    // Takes a std::unique_ptr as well; a shared backend lets a test or the simulator front end
+    // keep driving the simulated devices.
+    explicit HidDeviceManager(std::shared_ptr<HidBackend> backend, SleepFunction sleep = RealSleep());
     ~HidDeviceManager() override;
     HidDeviceManager(const HidDeviceManager&) = delete;
     HidDeviceManager& operator=(const HidDeviceManager&) = delete;
@@ -62,7 +64,7 @@ class HidDeviceManager final : public IdentityRegistry {
     static HidDeviceManager& Instance();
 
     // Closes every channel and the update channel, then takes `backend` and initialises it.
-    void SetBackend(std::unique_ptr<HidBackend> backend);
+    void SetBackend(std::shared_ptr<HidBackend> backend);
     void SetSleepFunction(SleepFunction sleep);
 
     void RegisterIdentity(const SupportedIdentity& identity) override;
@@ -125,7 +127,7 @@ class HidDeviceManager final : public IdentityRegistry {
     void Pause(int milliseconds);
 
     mutable std::recursive_mutex lock_;
-    std::unique_ptr<HidBackend> backend_;  // declared first: devices it opened die before it
+    std::shared_ptr<HidBackend> backend_;  // declared first: devices it opened die before it
     bool backend_ready_ = false;
     SleepFunction sleep_;
     std::vector<SupportedIdentity> identities_;

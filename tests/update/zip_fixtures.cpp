@@ -66,8 +66,10 @@ bool MakeZipWithPython(const std::filesystem::path& zip, const std::vector<ZipEn
             list << Hex(entry.name) << ' ' << Hex(entry.content) << ' ' << KindName(entry.kind) << '\n';
         }
     }
+    // The system interpreter starts much faster than a version manager's shim.
+    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3 " : "python3 ";
     const std::string command =
-        "python3 " + Quote(script.string()) + " " + Quote(zip.string()) + " " + Quote(manifest.string());
+        python + Quote(script.string()) + " " + Quote(zip.string()) + " " + Quote(manifest.string());
     const bool ok = std::system(command.c_str()) == 0;
     std::filesystem::remove(script);
     std::filesystem::remove(manifest);

@@ -1,0 +1,72 @@
+// The control classes known by name. A new class is a file of its own plus one line here.
+#include <map>
+
+#include "facette/c_area.h"
+#include "facette/c_device_list.h"
+#include "facette/c_device_state.h"
+#include "facette/control_factory.h"
+#include "facette/m_button.h"
+#include "facette/m_combo_box.h"
+#include "facette/m_edit.h"
+#include "facette/m_palette.h"
+#include "facette/m_progress.h"
+#include "facette/m_tab_ctrl.h"
+#include "facette/m_text.h"
+
+namespace DUI {
+namespace {
+
+std::map<std::string, ControlCreator> BuiltinClasses() {
+    return {
+        {"MText", CreatorOf<MText>()},
+        {"MPicture", CreatorOf<MPicture>()},
+        {"MButton", CreatorOf<MButton>()},
+        {"MButton2", CreatorOf<MButton2>()},
+        {"MButton3", CreatorOf<MButton3>()},
+        {"CImageButton", CreatorOf<CImageButton>()},
+        {"CTextButton", CreatorOf<CTextButton>()},
+        {"CIconButton", CreatorOf<CIconButton>()},
+        {"CCheckButton", CreatorOf<CCheckButton>()},
+        {"CRadioButton", CreatorOf<CRadioButton>()},
+        {"CColorButton", CreatorOf<CColorButton>()},
+        {"MEdit", CreatorOf<MEdit>()},
+        {"NumberEdit", CreatorOf<NumberEdit>()},
+        {"MComboBox", CreatorOf<MComboBox>()},
+        {"MComboBox2", CreatorOf<MComboBox2>()},
+        {"MTabCtrl", CreatorOf<MTabCtrl>()},
+        {"MTabLayout", CreatorOf<MTabLayout>()},
+        {"MProgress", CreatorOf<MProgress>()},
+        {"MProgress2", CreatorOf<MProgress2>()},
+        {"MPalette", CreatorOf<MPalette>()},
+        {"CArea", CreatorOf<CArea>()},
+        {"CRoundArea", CreatorOf<CRoundArea>()},
+        {"CDeviceList", CreatorOf<CDeviceList>()},
+        {"CDeviceState", CreatorOf<CDeviceState>()},
+        {"BatteryCtrl", CreatorOf<BatteryCtrl>()},
+    };
+}
+
+std::map<std::string, ControlCreator>& Classes() {
+    static std::map<std::string, ControlCreator> classes = BuiltinClasses();
+    return classes;
+}
+
+}  // namespace
+
+void RegisterControlClass(const std::string& class_name, ControlCreator creator) {
+    Classes()[class_name] = std::move(creator);
+}
+
+std::unique_ptr<MControl> CreateControlByClass(const std::string& class_name) {
+    auto found = Classes().find(class_name);
+    if (found == Classes().end() || !found->second) return nullptr;
+    return found->second();
+}
+
+std::vector<std::string> RegisteredControlClasses() {
+    std::vector<std::string> names;
+    for (const auto& entry : Classes()) names.push_back(entry.first);
+    return names;
+}
+
+}  // namespace DUI

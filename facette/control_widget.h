@@ -1,0 +1,32 @@
+// ControlWidget: the Qt widget behind every MControl. It hands painting, mouse and size events
+// to its control. Window thread only; private to facette/.
+#pragma once
+
+#include <QWidget>
+
+namespace DUI {
+
+class MControl;
+
+class ControlWidget : public QWidget {
+  public:
+    ControlWidget(MControl* control, QWidget* parent);
+    MControl* control() const { return control_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    friend class MControl;
+    MControl* control_;
+};
+
+}  // namespace DUI

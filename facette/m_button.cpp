@@ -1,0 +1,222 @@
+// The buttons; see m_button.h.
+#include "facette/m_button.h"
+
+#include "facette/m_dialog.h"
+#include "facette/manager.h"
+#include "facette/skin_paint.h"
+
+namespace DUI {
+namespace {
+
+// Unchecks every other control of type T in the same group of the owner.
+template <typename T>
+void UncheckGroup(T* self) {
+    MDialog* owner = self->GetOwner();
+    if (owner == nullptr || self->GetGroup().empty()) return;
+    for (const auto& control : owner->GetControls()) {
+        auto* other = dynamic_cast<T*>(control.get());
+        if (other != nullptr && other != self && other->GetGroup() == self->GetGroup())
+            other->SetCheck(false);
+    }
+}
+
+}  // namespace
+
+// ---- MButton ----
+
+MButton::MButton() {
+    SetAlignment(kAlignCenter);
+    SetVAlignment(kVAlignCenter);
+    SetTextColor(kWhite);
+}
+
+void MButton::SetLabel(const std::string& text, int width) {
+    label_ = text;
+    label_width_ = std::max(0, width);
+    UpdateControl();
+}
+
+Rect MButton::FaceRect() const {
+    Rect face = ClientRect();
+    if (!label_.empty()) face.left = std::min(face.right, label_width_);
+    return face;
+}
+
+void MButton::OnPaint(QPainter& painter) {
+    const Rect face = FaceRect();
+    int frame = StateFrame();
+    if (ShowsChecked() && frame != skin::kStateDisabled) frame = skin::kStatePressed;
+    const int b = skin::kButtonBorder;
+    paint::DrawNine(painter, paint::ToQRect(face), paint::SkinImage(GetImage()), frame, NumberOfFrames(),
+                    QMargins(b, b, b, b));
+    if (!label_.empty()) {
+        painter.setFont(MakeFont());
+        painter.setPen(paint::FromArgb(IsEnabled() ? skin::kTextDim : skin::kTextDisabled));
+        painter.drawText(QRect(0, 0, face.left - 8, face.Height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         paint::Q(label_));
+    }
+    DrawTitle(painter, face);
+}
+
+void MButton::OnMouseUp(Point, int button) {
+    if (button == kMouseLeft) OnClicked();
+}
+
+void MButton2::SetCheck(bool checked) {
+    checked_ = checked;
+    UpdateControl();
+}
+
+void MButton3::SetCheck(bool checked) {
+    checked_ = checked;
+    UpdateControl();
+}
+
+void MButton3::OnClicked() {
+    checked_ = !checked_;
+    UpdateControl();
+    Notify(kNotifyClick, checked_ ? 1 : 0);
+}
+
+// ---- CImageButton, CTextButton, CIconButton ----
+
+void CImageButton::OnMouseUp(Point, int button) {
+    if (button == kMouseLeft) Notify(kNotifyClick, 0);
+}
+
+CTextButton::CTextButton() {
+    SetTextColor(Manager::m_select_color);
+}
+
+void CTextButton::OnPaint(QPainter& painter) {
+    if (!IsHovered()) {
+        DrawTitle(painter, ClientRect());
+        return;
+    }
+    painter.save();
+    QFont font = MakeFont();
+    font.setUnderline(true);
+    painter.setFont(font);
+    painter.setPen(paint::FromArgb(GetTextColor()).lighter(130));
+    Qt::Alignment flags = Qt::AlignVCenter;
+    flags |= Alignment() == kAlignCenter  ? Qt::AlignHCenter
+             : Alignment() == kAlignRight ? Qt::AlignRight
+                                          : Qt::AlignLeft;
+    painter.drawText(paint::ToQRect(ClientRect()), int(flags), paint::Q(GetTitle()));
+    painter.restore();
+}
+
+void CTextButton::OnMouseUp(Point, int button) {
+    if (button == kMouseLeft) Notify(kNotifyClick, 0);
+}
+
+void CIconButton::SetIcon(const std::string& file) {
+    icon_ = file;
+    UpdateControl();
+}
+
+void CIconButton::OnPaint(QPainter& painter) {
+    const QRect face = paint::ToQRect(FaceRect());
+    const int b = skin::kButtonBorder;
+    paint::DrawNine(painter, face, paint::SkinImage(GetImage()), StateFrame(), NumberOfFrames(),
+                    QMargins(b, b, b, b));
+    const QPixmap& icon = paint::SkinImage(icon_);
+    const QFont font = MakeFont();
+    const QFontMetrics metrics(font);
+    const int gap = icon.isNull() ? 0 : 8;
+    const int text_width =
+        std::min(metrics.horizontalAdvance(paint::Q(GetTitle())), face.width() - icon.width() - gap - 8);
+    const int total = icon.width() + gap + std::max(0, text_width);
+    int x = face.left() + (face.width() - total) / 2;
+    if (!icon.isNull()) {
+        painter.drawPixmap(x, face.top() + (face.height() - icon.height()) / 2, icon);
+        x += icon.width() + gap;
+    }
+    painter.setFont(font);
+    painter.setPen(paint::FromArgb(CurrentTextColor()));
+    const QString text = metrics.elidedText(paint::Q(GetTitle()), Qt::ElideRight, std::max(0, text_width));
+    painter.drawText(QRect(x, face.top(), std::max(0, text_width) + 2, face.height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text);
+}
+
+// ---- CCheckButton, CRadioButton ----
+
+void CCheckButton::Init() {
+    if (GetImage().empty()) SetImage(DefaultImage());
+}
+
+void CCheckButton::SetCheck(bool checked) {
+    checked_ = checked;
+    UpdateControl();
+}
+
+void CCheckButton::OnPaint(QPainter& painter) {
+    const Size box = GetImageSize();
+    const int side = box.cx > 0 ? box.cx : 18;
+    const int frame = (checked_ ? 2 : 0) + (IsHovered() && IsEnabled() ? 1 : 0);
+    painter.save();
+    if (!IsEnabled()) painter.setOpacity(0.4);
+    paint::DrawFrame(painter, QRect(0, (GetRect().Height() - side) / 2, side, side),
+                     paint::SkinImage(GetImage()), frame, NumberOfFrames());
+    painter.restore();
+    Rect text = ClientRect();
+    text.left = side + 8;
+    DrawTitle(painter, text,
+              IsEnabled() ? (IsHovered() ? skin::kTextMain : GetTextColor()) : skin::kTextDisabled);
+}
+
+void CCheckButton::OnMouseUp(Point, int button) {
+    if (button == kMouseLeft) OnClicked();
+}
+
+void CCheckButton::OnClicked() {
+    SetCheck(!checked_);
+    Notify(kNotifyClick, checked_ ? 1 : 0);
+}
+
+void CRadioButton::SetCheck(bool checked) {
+    CCheckButton::SetCheck(checked);
+    if (checked) UncheckGroup(this);
+}
+
+void CRadioButton::OnClicked() {
+    SetCheck(true);
+    Notify(kNotifyClick, 1);
+}
+
+// ---- CColorButton ----
+
+void CColorButton::SetColor(ColorRef color) {
+    color_ = color & 0xFFFFFFu;
+    UpdateControl();
+}
+
+void CColorButton::SetCheck(bool checked) {
+    checked_ = checked;
+    if (checked) UncheckGroup(this);
+    UpdateControl();
+}
+
+void CColorButton::OnPaint(QPainter& painter) {
+    const QRectF box = QRectF(paint::ToQRect(ClientRect())).adjusted(1.5, 1.5, -1.5, -1.5);
+    const qreal radius = std::min(box.width(), box.height()) * 0.22;
+    if (checked_ || IsHovered()) {
+        painter.setPen(
+            QPen(checked_ ? paint::FromArgb(Manager::m_select_color) : paint::FromArgb(skin::kTextDim), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, radius + 1, radius + 1);
+    }
+    const qreal inset = checked_ || IsHovered() ? 3.5 : 1;
+    painter.setPen(QPen(paint::FromArgb(skin::kBorder), 1));
+    painter.setBrush(paint::FromColorRef(color_));
+    if (!IsEnabled()) painter.setOpacity(0.4);
+    painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
+}
+
+void CColorButton::OnMouseUp(Point, int button) {
+    if (button != kMouseLeft) return;
+    SetCheck(true);
+    Notify(kNotifyClick, std::intptr_t(color_));
+}
+
+}  // namespace DUI

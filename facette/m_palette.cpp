@@ -1,0 +1,71 @@
+// MPalette; see m_palette.h.
+#include "facette/m_palette.h"
+
+#include <QImage>
+
+#include "facette/skin_paint.h"
+
+namespace DUI {
+
+ColorRef MPalette::ColorAt(Point pos) const {
+    const int w = std::max(2, GetRect().Width()), h = std::max(2, GetRect().Height());
+    const int x = std::clamp(pos.x, 0, w - 1), y = std::clamp(pos.y, 0, h - 1);
+    const double hue = double(x) / (w - 1);
+    const double half = (h - 1) / 2.0;
+    double saturation = 1.0, value = 1.0;
+    if (y <= half) {
+        saturation = y / half;
+    } else {
+        value = 1.0 - (y - half) / half;
+    }
+    const QColor c = QColor::fromHsvF(float(std::min(hue, 0.9999)), float(saturation), float(value));
+    return paint::ToColorRef(c);
+}
+
+Point MPalette::PositionOf(ColorRef color) const {
+    const QColor c = paint::FromColorRef(color);
+    const int w = std::max(2, GetRect().Width()), h = std::max(2, GetRect().Height());
+    const double half = (h - 1) / 2.0;
+    const double hue = std::max(0.0f, c.hsvHueF());
+    const double y = c.valueF() < 1.0 ? half + (1.0 - c.valueF()) * half : c.hsvSaturationF() * half;
+    return Point{int(hue * (w - 1) + 0.5), int(y + 0.5)};
+}
+
+void MPalette::SetSelectColor(ColorRef color) {
+    color_ = color & 0xFFFFFFu;
+    UpdateControl();
+}
+
+void MPalette::OnPaint(QPainter& painter) {
+    const int w = GetRect().Width(), h = GetRect().Height();
+    if (w <= 0 || h <= 0) return;
+    QImage field(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(field.scanLine(y));
+        for (int x = 0; x < w; ++x) line[x] = paint::FromColorRef(ColorAt(Point{x, y})).rgb();
+    }
+    painter.drawImage(0, 0, field);
+    const Point at = PositionOf(color_);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawEllipse(QPointF(at.x, at.y), 6, 6);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.drawEllipse(QPointF(at.x, at.y), 6, 6);
+}
+
+void MPalette::Pick(Point pos) {
+    const ColorRef picked = ColorAt(pos);
+    color_ = picked;
+    UpdateControl();
+    Notify(kNotifyPaletteChanged, std::intptr_t(picked));
+}
+
+void MPalette::OnMouseDown(Point pos, int button) {
+    if (button == kMouseLeft) Pick(pos);
+}
+
+void MPalette::OnMouseMove(Point pos) {
+    if (IsPressed()) Pick(pos);
+}
+
+}  // namespace DUI

@@ -1,0 +1,49 @@
+// Test mode: drives windows the way a user would, without a display (QT_QPA_PLATFORM=offscreen).
+// Clicks, typing and focus changes go through the same Qt events as real input, so disabled or
+// hidden controls ignore them as they would for a user. Window thread only.
+#pragma once
+
+#include <string>
+
+#include "facette/facette_types.h"
+
+namespace DUI {
+class MControl;
+class MWindow;
+class MComboBox;
+}  // namespace DUI
+
+namespace DUI::Testing {
+
+// Makes the application object when there is none (tests); keeps it for the process.
+void EnsureApplication();
+// Runs pending events (posted closures, timers due, repaints) for about `ms` milliseconds.
+void ProcessEvents(int ms = 0);
+
+// Left click at a local point of the control (default: its centre). False when the control is not
+// shown or not enabled, so nothing could be clicked.
+bool Click(MControl* control, Point local = Point{-1, -1});
+bool RightClick(MControl* control, Point local = Point{-1, -1});
+// Presses at `from`, moves to `to` and releases there.
+bool Drag(MControl* control, Point from, Point to);
+// Gives the control the keyboard focus, or takes it away.
+bool Focus(MControl* control);
+bool Unfocus(MControl* control);
+// Types UTF-8 text into an edit field character by character (focusing it first).
+bool TypeText(MControl* control, const std::string& text);
+// Presses and releases one key (a Qt key code) on the focused part of the control.
+bool PressKey(MControl* control, int qt_key);
+// Opens a combo box's list and clicks the item at `index`.
+bool ChooseComboItem(MComboBox* combo, int index);
+// Clicks the item of the open pop-up menu that carries `command`; false when none is open.
+bool ChooseMenuCommand(int command);
+// Dismisses every open pop-up list or menu.
+void DismissPopups();
+// Sends the window a close request as the window manager would.
+void RequestClose(MWindow* window);
+// What the control shows as text (title, edit text, selected item).
+std::string ShownText(MControl* control);
+// Saves a picture of the window as it is drawn now (PNG).
+bool Grab(MWindow* window, const std::string& png_path);
+
+}  // namespace DUI::Testing

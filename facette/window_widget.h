@@ -1,0 +1,36 @@
+// WindowWidget: the Qt top-level widget behind an MWindow. Frameless; paints the dialog
+// background, drags the window by its title band, turns Qt events into the window's handlers.
+// Window thread only; private to facette/.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+namespace DUI {
+
+class MWindow;
+
+class WindowWidget : public QWidget {
+  public:
+    WindowWidget(MWindow* window, QWidget* parent);
+    MWindow* window() const { return window_; }
+    void Detach() { window_ = nullptr; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    MWindow* window_;
+    bool dragging_ = false;
+    QPoint drag_offset_;
+};
+
+}  // namespace DUI

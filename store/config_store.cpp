@@ -343,6 +343,11 @@ bool ConfigStore::OpenForDevice(const std::string& folder, const std::string& mo
     path_ = folder;
     if (!path_.empty() && path_.back() != '/') path_ += '/';
     path_ += kDbSubfolder + model_name + kDbSuffix;
+    // A connection still open on another model's file would take this model's changes.
+    if (db_.IsOpen() && connected_path_ != path_) {
+        DropStatements();
+        db_.Close();
+    }
 
     std::error_code error;
     const bool exists = fs::exists(path_, error);
@@ -355,6 +360,7 @@ bool ConfigStore::OpenForDevice(const std::string& folder, const std::string& mo
 bool ConfigStore::OpenExisting() {
     if (db_.IsOpen()) return true;
     if (!db_.Open(path_.c_str(), key_, kOpenExistingFlags)) return false;
+    connected_path_ = path_;
     const int probe = db_.Execute(kProbe);
     if (probe != SQLITE_NOTADB && probe != SQLITE_CORRUPT) return true;
     // An unreadable file would silently swallow every later change: keep it, start afresh.
@@ -387,6 +393,7 @@ bool ConfigStore::MoveCorruptFileAside() {
 bool ConfigStore::CreateDatabase() {
     if (db_.IsOpen()) return true;
     if (!db_.Open(path_.c_str(), key_, kCreateFlags)) return false;
+    connected_path_ = path_;
     bool all_ran = true;
     for (const char* statement : kSchema) {
         if (db_.Execute(statement) != SQLITE_OK) all_ran = false;
@@ -407,6 +414,16 @@ bool ConfigStore::Close() {
     const bool closed = db_.Close();
     open_ = false;
     return closed;
+}
+
+bool ConfigStore::RecreateDatabase() {
+    std::lock_guard hold(lock_);
+    if (path_.empty() || !Close()) return false;
+    std::error_code error;
+    fs::remove(path_, error);
+    fs::remove(path_ + kJournalSuffix, error);
+    open_ = CreateDatabase();
+    return open_;
 }
 
 bool ConfigStore::IsOpen() const {

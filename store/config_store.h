@@ -90,13 +90,17 @@ class ConfigStore {
     // file that is not a readable SQLite database is moved aside as
     // "<model>_data.db.corrupt-<UTC timestamp>" (never deleted), logged at level 2, and a fresh one
     // created. False (store stays closed) when the file cannot be opened or created, or when
-    // `model_name` contains '/'. Call Close() first when switching models.
+    // `model_name` contains '/'. A connection still open on another model's file is closed first.
     bool OpenForDevice(const std::string& folder, const std::string& model_name);
     // The same in the data folder given to SetDataFolder.
     bool OpenForDevice(const std::string& model_name);
 
     // Closes the connection; true when no connection remains. Clears the open flag.
     bool Close();
+    // Variant B's restore-defaults: closes the store, deletes the current model's file and creates
+    // it again empty (no profiles), all under the store lock. False when no file was opened before,
+    // or when the new file cannot be created (the store then stays closed).
+    bool RecreateDatabase();
     // True after OpenForDevice succeeded and until Close.
     bool IsOpen() const;
     // Full path of the current (or last) database file, UTF-8; "" before the first open.
@@ -206,7 +210,8 @@ class ConfigStore {
     mutable std::recursive_mutex lock_;
     SQLiteDB db_;
     std::string path_;
-    std::string key_;  // always empty: the file is a plain SQLite database
+    std::string connected_path_;  // the file the connection was opened on
+    std::string key_;             // always empty: the file is a plain SQLite database
     bool open_ = false;
     std::string data_folder_;
     Variant variant_ = Variant::A;

@@ -139,6 +139,33 @@ TEST_F(StoreTest, EachModelHasItsOwnFileAndProfiles) {
     EXPECT_TRUE(fs::exists(DbPath("B2")));
 }
 
+TEST_F(StoreTest, OpeningAnotherModelWithoutCloseSwitchesFiles) {
+    ASSERT_TRUE(store_.OpenForDevice("A1"));
+    ASSERT_TRUE(store_.OpenForDevice("B2"));
+    EXPECT_EQ(store_.AddProfile({.name = "b"}), 1);
+    RawDb a(DbPath("A1"));
+    RawDb b(DbPath("B2"));
+    EXPECT_EQ(a.Number("SELECT count(*) FROM t_profile_data"), 0);
+    EXPECT_EQ(b.Number("SELECT count(*) FROM t_profile_data"), 1);
+    // The same model again keeps its connection.
+    EXPECT_TRUE(store_.OpenForDevice("B2"));
+    EXPECT_EQ(store_.AddProfile({}), 2);
+}
+
+TEST_F(StoreTest, RecreateDatabaseStartsTheModelAfresh) {
+    EXPECT_FALSE(store_.RecreateDatabase());  // nothing opened yet
+    Open();
+    ASSERT_EQ(store_.AddProfile({}), 1);
+    ASSERT_NE(store_.AddMacro("m"), 0);
+    EXPECT_TRUE(store_.RecreateDatabase());
+    EXPECT_TRUE(store_.IsOpen());
+    std::vector<ProfileRecord> profiles;
+    EXPECT_EQ(store_.ListProfiles(profiles), 0);
+    std::vector<MacroRecord> macros;
+    EXPECT_EQ(store_.ListMacros(macros), 0);
+    EXPECT_EQ(store_.AddProfile({}), 1);  // a new file numbers from 1 again
+}
+
 TEST_F(StoreTest, CloseClearsTheOpenFlagAndIsHarmlessTwice) {
     Open();
     EXPECT_TRUE(store_.Close());

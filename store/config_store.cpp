@@ -140,11 +140,11 @@ constexpr const char* kJournalSuffix = "-journal";
 constexpr const char* kTimestampFormat = "%Y%m%dT%H%M%SZ";
 constexpr int kMaxCorruptNameTries = 100;
 
-// Reading the schema is the first thing that touches the file's pages.
 constexpr const char* kRollback = "ROLLBACK";
 constexpr const char* kBegin = "BEGIN";
 constexpr const char* kCommit = "COMMIT";
 
+// Reading the schema is the first thing that touches the file's pages.
 constexpr const char* kProbe = "SELECT count(*) FROM sqlite_master";
 
 bool WriteSucceeded(int result) {
@@ -376,8 +376,9 @@ bool ConfigStore::MoveCorruptFileAside() {
     for (int n = 1; fs::exists(target, error) && n < kMaxCorruptNameTries; ++n) {
         target = base + "-" + std::to_string(n);
     }
-    fs::rename(path_, target, error);
-    if (error) {
+    // Never overwrite an earlier copy.
+    if (!fs::exists(target, error)) fs::rename(path_, target, error);
+    if (error || fs::exists(path_, error)) {
         DiagLog(kLogError, "config store: %s is not a readable database and could not be moved aside: %s",
                 path_.c_str(), error.message().c_str());
         return false;

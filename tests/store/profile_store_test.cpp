@@ -249,16 +249,29 @@ TEST_F(StoreTest, InvalidUtf8ValueIsStoredAsEmptyText) {
     EXPECT_EQ(value, "");
 }
 
-TEST_F(StoreTest, InvalidUtf8InTheFileReadsAsEmptyText) {
+TEST_F(StoreTest, UnreadableTextInTheFileReadsAsEmptyText) {
     Open();
     ASSERT_EQ(store_.AddProfile({.name = "ok"}), 1);
-    {
-        RawDb raw(DbPath());
-        ASSERT_TRUE(raw.Exec("UPDATE t_profile_data SET name = CAST(x'FFFE41' AS TEXT) WHERE profile = 1"));
+    const struct {
+        const char* name;
+        const char* sql_value;
+        const char* expected;
+    } cases[] = {
+        {"invalid utf-8", "CAST(x'FFFE41' AS TEXT)", ""},
+        {"null", "NULL", ""},
+        {"blob", "x'00414243'", ""},
+        {"number", "42", "42"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            RawDb raw(DbPath());
+            ASSERT_TRUE(raw.Exec(std::string("UPDATE t_profile_data SET name = ") + c.sql_value));
+        }
+        std::string name = "stale";
+        EXPECT_TRUE(store_.GetProfileName(1, name));
+        EXPECT_EQ(name, c.expected);
     }
-    std::string name = "stale";
-    EXPECT_TRUE(store_.GetProfileName(1, name));
-    EXPECT_EQ(name, "");
 }
 
 }  // namespace

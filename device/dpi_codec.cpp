@@ -18,7 +18,7 @@ constexpr std::uint16_t kSensor35 = 0x35;
 
 // Joints between the fine and the coarse parts of the two- and three-part scales.
 constexpr int k05Joint = 6400, k05JointRaw = 128;
-constexpr int k11FineEnd = 10000, k11FineRaw = 200, k11MidEnd = 12000, k11MidEndRaw = 220;
+constexpr int k11FineEnd = 10000, k11FineRaw = 200, k11MidEndRaw = 220;  // raw 220 is 12000 DPI
 constexpr int k11Coarse = 13000, k11CoarseRaw = 221;
 constexpr int k19Joint = 16000, k19JointRaw = 160;
 constexpr int k25Joint = 5000, k25JointRaw = 50;

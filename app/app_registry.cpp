@@ -38,7 +38,8 @@ bool AppRegistry::Save(const Values& values) const {
     temp += ".tmp-" + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(content.data(), static_cast<std::streamsize>(content.size())) || !out.flush()) {
+        if (!out || !out.write(content.data(), static_cast<std::streamsize>(content.size())) ||
+            !out.flush()) {
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
             return false;
@@ -71,7 +72,9 @@ int AppRegistry::ReadOrCreate(std::string_view name, int unopenable_value) {
     return it == values.end() ? 0 : ParseLeadingInt(it->second);
 }
 
-int AppRegistry::ReadInt(std::string_view name) { return ReadOrCreate(name, 0); }
+int AppRegistry::ReadInt(std::string_view name) {
+    return ReadOrCreate(name, 0);
+}
 
 int AppRegistry::ReadLcid() {
     constexpr int kUnopenableLcid = 2052;
@@ -86,11 +89,14 @@ int AppRegistry::ReadDeviceType() {
     return it == values.end() ? 0 : ParseLeadingInt(it->second);
 }
 
-void AppRegistry::WriteInt(std::string_view name, int value) { WriteText(name, DecimalText(value)); }
+void AppRegistry::WriteInt(std::string_view name, int value) {
+    WriteText(name, DecimalText(value));
+}
 
 void AppRegistry::WriteText(std::string_view name, std::string_view text) {
     // A line break would split the entry; such text cannot be a value of this key.
-    if (text.find_first_of("\r\n") != std::string_view::npos || name.find_first_of("=[]\r\n") != std::string_view::npos)
+    if (text.find_first_of("\r\n") != std::string_view::npos ||
+        name.find_first_of("=[]\r\n") != std::string_view::npos)
         return;
     std::lock_guard lock(mutex_);
     Values values;

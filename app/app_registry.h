@@ -20,7 +20,7 @@ inline constexpr char kRegExitMode[] = "exit_mode";
 inline constexpr char kRegAutorunMinimize[] = "autorun_minimize";
 
 class AppRegistry {
-public:
+  public:
     // `file` is the key; `key_name` its section header ("SOFTWARE\<application name>").
     AppRegistry(std::filesystem::path file, std::string key_name);
 
@@ -39,7 +39,7 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     enum class Open { Ok, Missing, Failed };
     using Values = std::map<std::string, std::string, std::less<>>;
 

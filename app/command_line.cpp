@@ -11,7 +11,9 @@ std::string JoinCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
-bool HasHideSwitch(std::string_view command_line) { return command_line.find(kHideSwitch) != std::string_view::npos; }
+bool HasHideSwitch(std::string_view command_line) {
+    return command_line.find(kHideSwitch) != std::string_view::npos;
+}
 
 bool HasAutorunSwitch(std::string_view command_line) {
     return command_line.find(kAutorunSwitch) != std::string_view::npos;

@@ -10,7 +10,9 @@ constexpr int kFullHdHeight = 1080;
 
 }  // namespace
 
-bool IsHighDensityDpi(int dpi) { return dpi == 144 || dpi == 168 || dpi == 192; }
+bool IsHighDensityDpi(int dpi) {
+    return dpi == 144 || dpi == 168 || dpi == 192;
+}
 
 DpiDecision DecideDpiAwareness(const ScreenFacts& screen) {
     DpiDecision decision;
@@ -18,7 +20,8 @@ DpiDecision DecideDpiAwareness(const ScreenFacts& screen) {
         decision.aware = true;
         return decision;
     }
-    if (screen.width != kFullHdWidth || screen.height != kFullHdHeight || !screen.has_monitor) return decision;
+    if (screen.width != kFullHdWidth || screen.height != kFullHdHeight || !screen.has_monitor)
+        return decision;
     if (!screen.dpi_query_available) return decision;
     if (!screen.monitor_dpi) {
         decision.report_query_failure = true;

@@ -9,7 +9,7 @@ namespace tarnwick {
 struct ScreenFacts {
     int width = 0;
     int height = 0;
-    bool has_monitor = true;       // a monitor is nearest the point (1, 1)
+    bool has_monitor = true;         // a monitor is nearest the point (1, 1)
     std::optional<int> monitor_dpi;  // nothing when the query failed or is unavailable
     bool dpi_query_available = true;
 };

@@ -15,12 +15,32 @@ struct LocaleLcid {
 
 // Longer (territory) entries come first so that they win over the bare language.
 constexpr LocaleLcid kLocaleTable[] = {
-    {"zh_CN", kLcidSimplifiedChinese}, {"zh_SG", 4100}, {"zh_TW", kLcidTraditionalChinese},
-    {"zh_HK", 3076}, {"zh_MO", 5124}, {"en_GB", 2057}, {"en_AU", 3081}, {"en_CA", 4105},
-    {"pt_BR", 1046}, {"pt_PT", 2070}, {"zh", kLcidSimplifiedChinese}, {"en", kLcidEnglish},
-    {"ja", kLcidJapanese}, {"ko", kLcidKorean}, {"uk", kLcidUkrainian}, {"fr", 1036}, {"de", 1031},
-    {"es", 3082}, {"it", 1040}, {"ru", 1049}, {"pl", 1045}, {"nl", 1043}, {"sv", 1053}, {"cs", 1029},
-    {"tr", 1055}, {"pt", 1046},
+    {"zh_CN", kLcidSimplifiedChinese},
+    {"zh_SG", 4100},
+    {"zh_TW", kLcidTraditionalChinese},
+    {"zh_HK", 3076},
+    {"zh_MO", 5124},
+    {"en_GB", 2057},
+    {"en_AU", 3081},
+    {"en_CA", 4105},
+    {"pt_BR", 1046},
+    {"pt_PT", 2070},
+    {"zh", kLcidSimplifiedChinese},
+    {"en", kLcidEnglish},
+    {"ja", kLcidJapanese},
+    {"ko", kLcidKorean},
+    {"uk", kLcidUkrainian},
+    {"fr", 1036},
+    {"de", 1031},
+    {"es", 3082},
+    {"it", 1040},
+    {"ru", 1049},
+    {"pl", 1045},
+    {"nl", 1043},
+    {"sv", 1053},
+    {"cs", 1029},
+    {"tr", 1055},
+    {"pt", 1046},
 };
 
 }  // namespace
@@ -31,8 +51,8 @@ int LcidFromLocaleName(std::string_view locale) {
     for (const LocaleLcid& entry : kLocaleTable) {
         const std::string_view prefix = entry.prefix;
         if (name == prefix) return entry.lcid;
-        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix && name[prefix.size()] == '_' &&
-            prefix.find('_') == std::string_view::npos) {
+        if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix &&
+            name[prefix.size()] == '_' && prefix.find('_') == std::string_view::npos) {
             return entry.lcid;
         }
     }
@@ -62,8 +82,12 @@ int ChooseStartLanguage(AppRegistry& registry, const LanguageSet& languages, int
 
 std::vector<LanguageItem> LanguageListItems(const LanguageSet& languages, Variant variant) {
     static const LanguageItem kOrder[] = {
-        {"简体中文", kLcidSimplifiedChinese}, {"English", kLcidEnglish},        {"繁体中文", kLcidTraditionalChinese},
-        {"日本語にほんご", kLcidJapanese},    {"한국어", kLcidKorean}, {"Українська Мова", kLcidUkrainian},
+        {"简体中文", kLcidSimplifiedChinese},
+        {"English", kLcidEnglish},
+        {"繁体中文", kLcidTraditionalChinese},
+        {"日本語にほんご", kLcidJapanese},
+        {"한국어", kLcidKorean},
+        {"Українська Мова", kLcidUkrainian},
     };
     std::vector<LanguageItem> items;
     if (variant == Variant::B) {

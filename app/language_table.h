@@ -13,7 +13,7 @@ inline constexpr char kLanguageSection[] = "LAN";
 inline constexpr std::size_t kMaxTextChars = 259;
 
 class LanguageTable {
-public:
+  public:
     LanguageTable(std::filesystem::path program_folder, int lcid);
 
     // The text, cut to 259 characters; empty when the file, section or key is missing.
@@ -24,7 +24,7 @@ public:
     int lcid() const { return lcid_; }
     std::filesystem::path FilePath() const;
 
-private:
+  private:
     std::filesystem::path program_folder_;
     int lcid_;
 };

@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     tarnwick::DeviceCatalog catalog;
     catalog.Load(context.program_folder, tarnwick::SkinFolder(context.program_folder, "default"), nullptr);
     std::printf("%s %s (variant %s), language %d, %zu supported models, data in %s\n",
-                context.app_name.c_str(), catalog.software().version.c_str(), tarnwick::VariantName(context.variant),
-                context.lcid, catalog.models().size(), context.user_data_folder.c_str());
+                context.app_name.c_str(), catalog.software().version.c_str(),
+                tarnwick::VariantName(context.variant), context.lcid, catalog.models().size(),
+                context.user_data_folder.c_str());
     std::printf("The main window is not built yet; this start ran the start-up steps only.\n");
     return 0;
 }

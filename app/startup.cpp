@@ -25,7 +25,8 @@ StartupContext PrepareStartup(const StartupOptions& options) {
     context.app_name = config.caption;
     context.languages = std::move(config.languages);
 
-    context.registry = std::make_unique<AppRegistry>(RegistryFile(context.app_name), "SOFTWARE\\" + context.app_name);
+    context.registry =
+        std::make_unique<AppRegistry>(RegistryFile(context.app_name), "SOFTWARE\\" + context.app_name);
     context.lcid = ChooseStartLanguage(*context.registry, context.languages, UserDefaultUiLanguage());
 
     context.user_data_folder = UserDataFolder(context.app_name);

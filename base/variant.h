@@ -15,6 +15,8 @@ inline std::optional<Variant> ParseVariant(std::string_view text) {
     return std::nullopt;
 }
 
-inline const char* VariantName(Variant variant) { return variant == Variant::A ? "A" : "B"; }
+inline const char* VariantName(Variant variant) {
+    return variant == Variant::A ? "A" : "B";
+}
 
 }  // namespace tarnwick

@@ -28,8 +28,8 @@ std::string ReadUrl(XmlCursor& xml, const char* element) {
 
 }  // namespace
 
-void DeviceCatalog::Load(const std::filesystem::path& program_folder, const std::filesystem::path& skin_folder,
-                         IdentityRegistry* registry) {
+void DeviceCatalog::Load(const std::filesystem::path& program_folder,
+                         const std::filesystem::path& skin_folder, IdentityRegistry* registry) {
     models_.clear();
     modes_.clear();
     software_ = {};

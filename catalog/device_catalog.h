@@ -26,7 +26,7 @@ struct SoftwareInfo {
 };
 
 class DeviceCatalog {
-public:
+  public:
     // Reads "<program folder>/config.xml". The lists are emptied first and stay empty when
     // the file cannot be read; identities go to `registry` (emptied first) when given.
     void Load(const std::filesystem::path& program_folder, const std::filesystem::path& skin_folder,
@@ -41,7 +41,7 @@ public:
     // Hands every mode's identity to the registry again (before each full enumeration).
     void RegisterIdentities(IdentityRegistry& registry) const;
 
-private:
+  private:
     std::vector<DeviceEntry> models_;
     std::vector<DeviceEntry> modes_;
     SoftwareInfo software_;

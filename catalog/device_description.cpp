@@ -11,18 +11,23 @@ namespace {
 
 constexpr char kDeviceFolder[] = "device";
 
-int HexDigits(std::string_view text) { return text.empty() ? 0 : static_cast<int>(ParseHex(text)); }
+int HexDigits(std::string_view text) {
+    return text.empty() ? 0 : static_cast<int>(ParseHex(text));
+}
 
 // "x1#x2#y": a missing part reads 0.
 void SplitRect(std::string_view rect, DescriptionButton& button) {
     const std::size_t first = rect.find('#');
     const std::size_t second = first == std::string_view::npos ? first : rect.find('#', first + 1);
     button.x1 = ParseLeadingInt(rect.substr(0, first));
-    button.x2 = first == std::string_view::npos ? 0 : ParseLeadingInt(rect.substr(first + 1, second - first - 1));
+    button.x2 =
+        first == std::string_view::npos ? 0 : ParseLeadingInt(rect.substr(first + 1, second - first - 1));
     button.y = second == std::string_view::npos ? 0 : ParseLeadingInt(rect.substr(second + 1));
 }
 
-bool IsOn(const XmlCursor& xml, const char* name) { return xml.GetAttribInt(name) == 1; }
+bool IsOn(const XmlCursor& xml, const char* name) {
+    return xml.GetAttribInt(name) == 1;
+}
 
 // Opens the description and steps into "mouse"; false when there is no usable file.
 bool EnterDescription(const std::filesystem::path& file, pugi::xml_document& document, XmlCursor& xml) {
@@ -109,10 +114,12 @@ void DeviceDescription::ReadButtons(XmlCursor& xml) {
     xml.OutOfElem();
 }
 
-std::optional<int> DeviceDescription::WriteDefaults(bool dpi_only, ConfigStore& store, Variant variant) const {
+std::optional<int> DeviceDescription::WriteDefaults(bool dpi_only, ConfigStore& store,
+                                                    Variant variant) const {
     pugi::xml_document document;
     XmlCursor xml(document);
-    if (!EnterDescription(file_, document, xml) || !xml.FindElem("mouse_info") || !xml.IntoElem()) return std::nullopt;
+    if (!EnterDescription(file_, document, xml) || !xml.FindElem("mouse_info") || !xml.IntoElem())
+        return std::nullopt;
     const ProfileId profile = store.GetActiveProfile();
     const auto store_attrib = [&](const std::string& key, const char* attribute) {
         store.SetValue(profile, key, DecimalText(xml.GetAttribInt(attribute)));
@@ -126,7 +133,8 @@ std::optional<int> DeviceDescription::WriteDefaults(bool dpi_only, ConfigStore& 
         for (int stage = 0; stage < setting::kDpiStageCount; ++stage) {
             if (!xml.FindElem("dpi_" + std::to_string(stage + 1))) continue;
             store_attrib(setting::DpiGroupValue(stage), "value");
-            store.SetValue(profile, setting::DpiGroupRgb(stage), DecimalText(ParseColourText(xml.GetAttrib("color"))));
+            store.SetValue(profile, setting::DpiGroupRgb(stage),
+                           DecimalText(ParseColourText(xml.GetAttrib("color"))));
         }
         xml.OutOfElem();
     }

@@ -50,11 +50,11 @@ struct DescriptionLoad {
 };
 
 class DeviceDescription {
-public:
+  public:
     // Selects the model of `device_type`, switches the store to its database and reads its
     // description. Values the file does not set keep what they were.
-    DescriptionLoad Load(const DeviceCatalog& catalog, int device_type, const std::filesystem::path& program_folder,
-                         ConfigStore& store, Variant variant);
+    DescriptionLoad Load(const DeviceCatalog& catalog, int device_type,
+                         const std::filesystem::path& program_folder, ConfigStore& store, Variant variant);
 
     // Writes the file's defaults into the store's active profile; with `dpi_only` only the DPI
     // stages. Returns the report-rate default when one was written (for the highest-rate
@@ -78,7 +78,7 @@ public:
     bool light_zone(int zone) const { return zone >= 1 && zone <= kLightZoneCount && light_zones_[zone - 1]; }
     std::filesystem::path file() const { return file_; }
 
-private:
+  private:
     void ReadButtons(class XmlCursor& xml);
 
     std::string device_name_;

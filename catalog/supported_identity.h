@@ -16,7 +16,7 @@ struct SupportedIdentity {
 };
 
 class IdentityRegistry {
-public:
+  public:
     virtual ~IdentityRegistry() = default;
     virtual void ClearIdentities() = 0;
     virtual void RegisterIdentity(const SupportedIdentity& identity) = 0;

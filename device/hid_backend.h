@@ -13,18 +13,18 @@ namespace tarnwick {
 
 // One HID interface (one top-level collection) as enumeration reports it.
 struct HidDeviceInfo {
-    std::string path;                 // what OpenPath takes
+    std::string path;  // what OpenPath takes
     std::uint16_t vendor_id = 0;
     std::uint16_t product_id = 0;
     std::uint16_t release_number = 0;  // USB bcdDevice
     std::uint16_t usage_page = 0;      // of the top-level collection
     std::uint16_t usage = 0;
-    int interface_number = -1;         // USB interface number, -1 when unknown
+    int interface_number = -1;  // USB interface number, -1 when unknown
 };
 
 // An open HID interface. Closed when the object is destroyed.
 class HidDevice {
-public:
+  public:
     virtual ~HidDevice() = default;
     // Writes one output report (byte 0 is the report number). Returns the number of
     // bytes written, or -1 on failure. Does not wait for the device to answer.
@@ -37,7 +37,7 @@ public:
 };
 
 class HidBackend {
-public:
+  public:
     virtual ~HidBackend() = default;
     // Prepares the library; true when ready. Safe to call again after a failure.
     virtual bool Init() = 0;

@@ -19,7 +19,7 @@ struct HotplugEvent {
 };
 
 class HotplugListener {
-public:
+  public:
     virtual ~HotplugListener() = default;
     // Called on the thread that owns the event source; implementations hand work on quickly.
     virtual void OnHotplug(const HotplugEvent& event) = 0;

@@ -25,7 +25,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 std::string Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     return std::string(value);
@@ -80,8 +81,8 @@ std::vector<IniEntry> ParseIni(std::string_view text) {
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) return;
-        entries.push_back({section, std::string(Trim(line.substr(0, equals))),
-                           Unquote(Trim(line.substr(equals + 1)))});
+        entries.push_back(
+            {section, std::string(Trim(line.substr(0, equals))), Unquote(Trim(line.substr(equals + 1)))});
     });
     return entries;
 }

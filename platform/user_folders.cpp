@@ -16,9 +16,13 @@ std::filesystem::path FromEnvironment(const char* variable, const char* fallback
 
 }  // namespace
 
-std::filesystem::path XdgDataHome() { return FromEnvironment("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path XdgDataHome() {
+    return FromEnvironment("XDG_DATA_HOME", ".local/share");
+}
 
-std::filesystem::path XdgConfigHome() { return FromEnvironment("XDG_CONFIG_HOME", ".config"); }
+std::filesystem::path XdgConfigHome() {
+    return FromEnvironment("XDG_CONFIG_HOME", ".config");
+}
 
 std::filesystem::path UserDataFolder(std::string_view app_name) {
     return XdgDataHome() / (std::string(app_name) + " Files");

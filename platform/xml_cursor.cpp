@@ -84,6 +84,8 @@ bool XmlCursor::HasAttrib(std::string_view name) const {
     return current_ && current_.attribute(std::string(name).c_str());
 }
 
-int XmlCursor::GetAttribInt(std::string_view name) const { return ParseLeadingInt(GetAttrib(name)); }
+int XmlCursor::GetAttribInt(std::string_view name) const {
+    return ParseLeadingInt(GetAttrib(name));
+}
 
 }  // namespace tarnwick

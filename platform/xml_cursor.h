@@ -4,10 +4,9 @@
 // failed lookup leaves the position where it was.
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <cstddef>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +21,7 @@ bool LoadXmlFile(const std::filesystem::path& path, pugi::xml_document& document
                  std::size_t max_bytes = kMaxXmlFileBytes);
 
 class XmlCursor {
-public:
+  public:
     explicit XmlCursor(const pugi::xml_node& document);
 
     // Finds the next sibling element named `name` after the current one at this level.
@@ -40,7 +39,7 @@ public:
 
     pugi::xml_node Current() const { return current_; }
 
-private:
+  private:
     pugi::xml_node parent_;   // the level being searched
     pugi::xml_node current_;  // last element found at this level (null before the first)
     std::vector<pugi::xml_node> entered_;

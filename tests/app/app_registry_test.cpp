@@ -11,7 +11,7 @@ using testing::ReadFileBytes;
 using testing::TempDir;
 
 class AppRegistryTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path File() const { return dir_.path() / "Tarnwick" / "registry.ini"; }
     AppRegistry Registry() const { return AppRegistry(File(), "SOFTWARE\\Tarnwick"); }
     TempDir dir_;
@@ -86,7 +86,8 @@ TEST_F(AppRegistryTest, WriteLeavesNoTemporaryFileBehind) {
     registry.ReadInt(kRegLcid);
     registry.WriteInt(kRegLcid, 2052);
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(File().parent_path())) ++files;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(File().parent_path()))
+        ++files;
     EXPECT_EQ(files, 1);
 }
 

@@ -84,8 +84,8 @@ TEST(ChooseStartLanguage, UnopenableKeyMeansChinese) {
 TEST(UserLanguage, LocaleNamesMapToLanguageIdentifiers) {
     const std::pair<const char*, int> cases[] = {
         {"zh_CN.UTF-8", 2052}, {"zh_TW.UTF-8", 1028}, {"en_US.UTF-8", 1033}, {"en_GB", 2057},
-        {"ja_JP.UTF-8", 1041}, {"ko_KR", 1042},        {"uk_UA.UTF-8", 1058}, {"fr_FR@euro", 1036},
-        {"de", 1031},          {"C", 1033},            {"POSIX", 1033},       {"", 1033},
+        {"ja_JP.UTF-8", 1041}, {"ko_KR", 1042},       {"uk_UA.UTF-8", 1058}, {"fr_FR@euro", 1036},
+        {"de", 1031},          {"C", 1033},           {"POSIX", 1033},       {"", 1033},
         {"xx_YY", 1033},
     };
     for (const auto& [locale, lcid] : cases) EXPECT_EQ(LcidFromLocaleName(locale), lcid) << locale;
@@ -97,7 +97,8 @@ TEST(LanguageList, FixedOrderFilteredByTheSetExceptInVariantB) {
         for (const LanguageItem& item : items) ids.push_back(item.lcid);
         return ids;
     };
-    EXPECT_EQ(names(LanguageListItems({1033, 1041, 2052, 1058}, Variant::A)), (std::vector<int>{2052, 1033, 1041, 1058}));
+    EXPECT_EQ(names(LanguageListItems({1033, 1041, 2052, 1058}, Variant::A)),
+              (std::vector<int>{2052, 1033, 1041, 1058}));
     EXPECT_EQ(names(LanguageListItems({1033}, Variant::A)), (std::vector<int>{1033}));
     EXPECT_EQ(names(LanguageListItems({1041}, Variant::B)), (std::vector<int>{2052, 1033}));
     EXPECT_EQ(LanguageListItems({2052}, Variant::A).front().name, "简体中文");

@@ -40,7 +40,8 @@ TEST(DpiAwareness, DecisionTable) {
 
 TEST(CommandLine, HideIsACaseSensitiveSubstring) {
     const std::pair<const char*, bool> cases[] = {
-        {"-hide", true}, {"-autorun -hide", true}, {"x-hidey", true}, {"-HIDE", false}, {"", false}, {"-autorun", false},
+        {"-hide", true}, {"-autorun -hide", true}, {"x-hidey", true}, {"-HIDE", false},
+        {"", false},     {"-autorun", false},
     };
     for (const auto& [line, hidden] : cases) EXPECT_EQ(HasHideSwitch(line), hidden) << line;
     const char* argv[] = {"tarnwick", "-autorun", "--simulate"};
@@ -71,7 +72,7 @@ namespace {
 
 // Points the XDG folders into a scratch folder for the life of the object.
 class ScopedXdg {
-public:
+  public:
     explicit ScopedXdg(const std::filesystem::path& root) {
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);

@@ -13,12 +13,8 @@ struct CutCase {
 
 TEST(Utf8Text, CutCountsCharactersNotBytes) {
     const CutCase cases[] = {
-        {"abcdef", 3, "abc"},
-        {"abc", 10, "abc"},
-        {"", 5, ""},
-        {"配置文件", 2, "配置"},
-        {"a😀b", 2, "a😀"},
-        {"é", 0, ""},
+        {"abcdef", 3, "abc"},    {"abc", 10, "abc"}, {"", 5, ""},
+        {"配置文件", 2, "配置"}, {"a😀b", 2, "a😀"},   {"é", 0, ""},
     };
     for (const CutCase& c : cases) EXPECT_EQ(CutChars(c.text, c.max), c.expected) << c.text;
 }

@@ -11,7 +11,7 @@ namespace {
 using testing::TempDir;
 
 class RecordingRegistry : public IdentityRegistry {
-public:
+  public:
     void ClearIdentities() override {
         identities.clear();
         ++clears;
@@ -50,7 +50,8 @@ TEST(DeviceCatalog, ModesCarryTheirModelAndOwnFields) {
         <mouse name="M" device_type="7" device_attr="m" image="m.png">
           <mode value="0" vid="0x1A2B" pid="1a2c" dev_id="AB12" desc="cable" hid_interface="2"/>
           <mode value="1" vid="1A2B" pid="0X1A2D"/>
-        </mouse></device></config>)", &registry);
+        </mouse></device></config>)",
+                                           &registry);
     ASSERT_EQ(catalog.modes().size(), 2u);
     const DeviceEntry& cable = catalog.modes()[0];
     const DeviceEntry& receiver = catalog.modes()[1];
@@ -123,14 +124,17 @@ TEST(DeviceCatalog, FindModelTakesTheFirstMatch) {
 
 TEST(StartupConfig, ReadsLanguagesAndCaption) {
     TempDir dir;
-    dir.Write("config.xml", R"(<config><language.info default_lan="1033"><lan value="2052"/><lan value="1033"/>
+    dir.Write("config.xml",
+              R"(<config><language.info default_lan="1033"><lan value="2052"/><lan value="1033"/>
         </language.info><device/><software caption="Tarnwick"/></config>)");
     const StartupConfig config = ReadStartupConfig(dir.path());
     EXPECT_EQ(config.languages, (std::set<int>{1033, 2052}));
     EXPECT_EQ(config.default_lan, 1033);
     EXPECT_EQ(config.caption, "Tarnwick");
 
-    dir.Write("config.xml", R"(<config><software caption="Early"/><language.info><lan value="1033"/></language.info></config>)");
+    dir.Write(
+        "config.xml",
+        R"(<config><software caption="Early"/><language.info><lan value="1033"/></language.info></config>)");
     const StartupConfig early = ReadStartupConfig(dir.path());
     EXPECT_EQ(early.languages, (std::set<int>{1033}));
     EXPECT_FALSE(early.has_caption) << "software before language.info is not found";

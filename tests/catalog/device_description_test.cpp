@@ -35,7 +35,7 @@ constexpr char kDescription[] = R"(<mouse>
   </mouse_info></mouse>)";
 
 class DeviceDescriptionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_.Write("config.xml", kConfig);
         catalog_.Load(dir_.path(), dir_.path() / "skin", nullptr);
@@ -62,9 +62,16 @@ protected:
 
 TEST(ColourText, ComponentsByLength) {
     const std::pair<const char*, std::uint32_t> cases[] = {
-        {"#FF8000", 128 * 256 + 255}, {"#0000FF", 0xFF0000}, {"#12", 0x12},      {"#123", 0x0312},
-        {"#1234", 0x3412},            {"#12345", 0x053412},  {"", 0},           {"#", 0},
-        {"xAABBCC", 0xCCBBAA},        {"#FFFFFFFF", 0xFFFFFF},
+        {"#FF8000", 128 * 256 + 255},
+        {"#0000FF", 0xFF0000},
+        {"#12", 0x12},
+        {"#123", 0x0312},
+        {"#1234", 0x3412},
+        {"#12345", 0x053412},
+        {"", 0},
+        {"#", 0},
+        {"xAABBCC", 0xCCBBAA},
+        {"#FFFFFFFF", 0xFFFFFF},
     };
     for (const auto& [text, colour] : cases) EXPECT_EQ(ParseColourText(text), colour) << text;
 }
@@ -135,7 +142,8 @@ TEST_F(DeviceDescriptionTest, WriteDefaultsStoresTheModelDefaults) {
     EXPECT_EQ(Setting(setting::DpiGroupValue(0)), "400");
     EXPECT_EQ(Setting(setting::DpiGroupRgb(0)), std::to_string(128 * 256 + 255));
     EXPECT_EQ(Setting(setting::DpiGroupValue(1)), "900");
-    EXPECT_EQ(Setting(setting::DpiGroupValue(2)), "2400") << "dpi_3 before dpi_2 is passed over: default stays";
+    EXPECT_EQ(Setting(setting::DpiGroupValue(2)), "2400")
+        << "dpi_3 before dpi_2 is passed over: default stays";
     EXPECT_EQ(Setting(setting::kReportRate), "1");
     EXPECT_EQ(Setting(setting::kSleepLight), "6");
     EXPECT_EQ(Setting(setting::kMoveWakeup), "1");
@@ -157,7 +165,8 @@ TEST_F(DeviceDescriptionTest, DpiOnlyAndVariantBLeaveTheOtherSettings) {
 }
 
 TEST_F(DeviceDescriptionTest, ReportRateBeforeDpiInfoIsNotFound) {
-    LoadWith(R"(<mouse><mouse_info><report_rate default_value="4"/><dpi_info dpi_count="3"/></mouse_info></mouse>)");
+    LoadWith(
+        R"(<mouse><mouse_info><report_rate default_value="4"/><dpi_info dpi_count="3"/></mouse_info></mouse>)");
     store_.AddProfile({});
     store_.SetActiveProfile(1);
     EXPECT_EQ(description_.WriteDefaults(false, store_, Variant::A), std::nullopt);

@@ -30,8 +30,8 @@ TEST(ShippedData, EveryModelHasACompleteDescription) {
         SCOPED_TRACE(model.name);
         DeviceDescription description;
         const DescriptionLoad found = description.Load(catalog, model.device_type, data, store, Variant::A);
-        EXPECT_TRUE(found.file_read && found.picture && found.menu && found.custom && found.firmware && found.keys &&
-                    found.lights);
+        EXPECT_TRUE(found.file_read && found.picture && found.menu && found.custom && found.firmware &&
+                    found.keys && found.lights);
         EXPECT_FALSE(description.buttons().empty());
         EXPECT_TRUE(description.DefaultReportRate().has_value());
         for (const DescriptionButton& button : description.buttons()) {
@@ -40,7 +40,8 @@ TEST(ShippedData, EveryModelHasACompleteDescription) {
                 EXPECT_NE(std::find(std::begin(text::kAllTextIds), std::end(text::kAllTextIds), id),
                           std::end(text::kAllTextIds))
                     << number;
-                for (int lcid : {1033, 2052}) EXPECT_FALSE(LanguageTable(data, lcid).Text(id).empty()) << number;
+                for (int lcid : {1033, 2052})
+                    EXPECT_FALSE(LanguageTable(data, lcid).Text(id).empty()) << number;
             }
         }
     }

@@ -64,19 +64,20 @@ TEST(KeyActionEntries, EveryGroupEncodes) {
 
 TEST(KeyActionEntries, MacroPlayFlags) {
     const std::tuple<int, int, KeyActionEntry> cases[] = {
-        {1, 5, {0x90, 0x13, 0x00}}, {3, 5, {0x90, 0x13, 0x00}}, {2, 5, {0x90, 0x43, 0x00}},
+        {1, 5, {0x90, 0x13, 0x00}}, {3, 5, {0x90, 0x13, 0x00}},   {2, 5, {0x90, 0x43, 0x00}},
         {0, 5, {0x90, 0x23, 0x05}}, {0, 300, {0x90, 0x23, 0x2C}}, {0, 0, {0x90, 0x03, 0x00}},
     };
     for (const auto& [play_type, play_times, expected] : cases) {
         MacroRecord macro;
         macro.play_type = play_type;
         macro.play_times = play_times;
-        EXPECT_EQ(EntryFor(Row(3, keygroup::kMacro, 1), {}, &macro), expected) << play_type << " " << play_times;
+        EXPECT_EQ(EntryFor(Row(3, keygroup::kMacro, 1), {}, &macro), expected)
+            << play_type << " " << play_times;
     }
 }
 
 class KeyTableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(dir_.path() / "db");
         ASSERT_TRUE(store_.OpenForDevice(dir_.path().string(), "keys"));
@@ -89,7 +90,8 @@ protected:
 
 TEST_F(KeyTableTest, WithoutRowsEveryButtonSendsItsFactoryEntry) {
     const KeyTable table = BuildKeyTable(profile_, store_);
-    const std::uint8_t expected[18] = {0x10, 0x01, 0, 0x10, 0x02, 0, 0x10, 0x04, 0, 0x10, 0x08, 0, 0x10, 0x10, 0, 0x40, 0x01, 0};
+    const std::uint8_t expected[18] = {0x10, 0x01, 0, 0x10, 0x02, 0, 0x10, 0x04, 0,
+                                       0x10, 0x08, 0, 0x10, 0x10, 0, 0x40, 0x01, 0};
     EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), table.begin()));
     EXPECT_TRUE(std::all_of(table.begin() + 18, table.end(), [](std::uint8_t b) { return b == 0; }));
 }
@@ -111,7 +113,7 @@ TEST_F(KeyTableTest, RowsReplaceTheirKeyAndHighKeyCodesAreSkipped) {
 }
 
 class KeyTextTest : public ::testing::Test {
-protected:
+  protected:
     LanguageTable English() const { return LanguageTable(testing::SourceDir() / "data", 1033); }
     LanguageTable Chinese() const { return LanguageTable(testing::SourceDir() / "data", 2052); }
 };
@@ -135,9 +137,10 @@ TEST_F(KeyTextTest, GroupsWithTextsUseTheLanguageFile) {
 
 TEST_F(KeyTextTest, OtherGroupsAndValuesShowTheStoredText) {
     const LanguageTable en = English();
-    for (const KeyFunction& row : {Row(0, keygroup::kKeyboard, 4, 1, "Ctrl+A"), Row(0, keygroup::kDpi, 1, 0, "DPI +"),
-                                   Row(0, keygroup::kMouse, 11, 0, "odd"), Row(0, keygroup::kSpecial, 2, 0, "two"),
-                                   Row(0, 99, 1, 0, "other")}) {
+    for (const KeyFunction& row :
+         {Row(0, keygroup::kKeyboard, 4, 1, "Ctrl+A"), Row(0, keygroup::kDpi, 1, 0, "DPI +"),
+          Row(0, keygroup::kMouse, 11, 0, "odd"), Row(0, keygroup::kSpecial, 2, 0, "two"),
+          Row(0, 99, 1, 0, "other")}) {
         EXPECT_EQ(KeyFunctionText(row, en), row.macro_desc);
     }
 }

@@ -8,7 +8,7 @@
 namespace tarnwick::testing {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -18,7 +18,7 @@ public:
     // Writes `content` to `relative` below the folder, creating parents; returns the full path.
     std::filesystem::path Write(std::string_view relative, std::string_view content) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -116,13 +116,18 @@ int SQLiteStatement::Step() {
     return sqlite3_step(stmt_);
 }
 
+bool SQLiteStatement::HasColumn(int index) const {
+    // An older file's table may have fewer columns than "SELECT *" readers expect.
+    return stmt_ != nullptr && index >= 0 && index < sqlite3_column_count(stmt_);
+}
+
 std::int32_t SQLiteStatement::ColumnInt(int index) const {
-    if (stmt_ == nullptr) return 0;
+    if (!HasColumn(index)) return 0;
     return sqlite3_column_int(stmt_, index);
 }
 
 const char* SQLiteStatement::ColumnText(int index) const {
-    if (stmt_ == nullptr) return nullptr;
+    if (!HasColumn(index)) return nullptr;
     return reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
 }
 

@@ -76,7 +76,8 @@ class SQLiteStatement {
     // SQLITE_ROW, SQLITE_DONE or an error; SQLITE_MISUSE when empty.
     int Step();
 
-    // Column indexes count from 0. 0 and null when empty; text is valid until the next step.
+    // Column indexes count from 0. 0 and null when empty or past the last column; text is valid
+    // until the next step.
     std::int32_t ColumnInt(int index) const;
     const char* ColumnText(int index) const;
 
@@ -88,6 +89,7 @@ class SQLiteStatement {
 
   private:
     friend class SQLiteDB;
+    bool HasColumn(int index) const;
     sqlite3_stmt* stmt_ = nullptr;
 };
 

@@ -214,6 +214,27 @@ TEST_F(RecordTest, NewMacroPlaysOnceAndImportedMacroKeepsItsFields) {
                                  .delay_time = 5}));
 }
 
+TEST_F(RecordTest, OlderTableWithFewerColumnsReadsTheMissingOnesAsZero) {
+    {
+        RawDb raw(DbPath());
+        ASSERT_TRUE(raw.Exec("DROP TABLE t_macro_data"));
+        ASSERT_TRUE(
+            raw.Exec("CREATE TABLE t_macro_data(macro_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, "
+                     "play_type INTEGER)"));
+        ASSERT_TRUE(raw.Exec("INSERT INTO t_macro_data(name, play_type) VALUES ('old', 2)"));
+    }
+    ASSERT_TRUE(store_.Close());
+    Open();
+    MacroRecord read;
+    ASSERT_TRUE(store_.GetMacro(1, read));
+    EXPECT_EQ(read, (MacroRecord{.macro_id = 1,
+                                 .name = "old",
+                                 .play_type = 2,
+                                 .play_times = 0,
+                                 .delay_type = 0,
+                                 .delay_time = 0}));
+}
+
 TEST_F(RecordTest, UpdateMacroWritesTheRowNamedByTheArgument) {
     store_.AddMacro("one");
     store_.AddMacro("two");

@@ -68,6 +68,8 @@ QWidget* FocusWidget(MControl* control) {
 
 void EnsureApplication() {
     if (QApplication::instance() != nullptr) return;
+    // Tests never need a display: without a platform chosen, draw offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "facette_test";
     static char* argv[] = {name, nullptr};

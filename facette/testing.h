@@ -15,7 +15,8 @@ class MComboBox;
 
 namespace DUI::Testing {
 
-// Makes the application object when there is none (tests); keeps it for the process.
+// Makes the application object when there is none (tests); keeps it for the process. Without
+// QT_QPA_PLATFORM set it chooses the offscreen platform.
 void EnsureApplication();
 // Runs pending events (posted closures, timers due, repaints) for about `ms` milliseconds.
 void ProcessEvents(int ms = 0);

@@ -58,6 +58,12 @@ class RecorderDlg : public DUI::MDialog {
     }
 };
 
+// Runs events until `done` holds or `cap_ms` passed; returns `done`'s last answer.
+inline bool WaitUntil(const std::function<bool()>& done, int cap_ms = 3000) {
+    for (int waited = 0; waited < cap_ms && !done(); waited += 5) DUI::Testing::ProcessEvents(5);
+    return done();
+}
+
 class FacetteTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -109,9 +109,9 @@ TEST_F(FacetteTest, TimersFireByIdUntilKilled) {
     };
     dlg.SetTimer(200, 10);
     dlg.SetTimer(7, 10);
-    DUI::Testing::ProcessEvents(120);
-    EXPECT_EQ(std::count(dlg.timers.begin(), dlg.timers.end(), 200), 1);
-    EXPECT_GE(std::count(dlg.timers.begin(), dlg.timers.end(), 7), 3);
+    auto count = [&dlg](int id) { return std::count(dlg.timers.begin(), dlg.timers.end(), id); };
+    EXPECT_TRUE(WaitUntil([&]() { return count(7) >= 5; }));
+    EXPECT_EQ(count(200), 1);
     EXPECT_FALSE(dlg.HasTimer(200));
     dlg.KillTimer(7);
     dlg.timers.clear();
@@ -122,15 +122,15 @@ TEST_F(FacetteTest, TimersFireByIdUntilKilled) {
 
 TEST_F(FacetteTest, SettingATimerAgainRestartsItAndCallbacksReplaceOnTimer) {
     RecorderDlg& dlg = MakeDialog();
-    dlg.SetTimer(200, 60);
-    DUI::Testing::ProcessEvents(40);
-    dlg.SetTimer(200, 60);  // restart: nothing after 40 + 40 ms
-    DUI::Testing::ProcessEvents(40);
+    dlg.SetTimer(200, 400);
+    DUI::Testing::ProcessEvents(250);
+    dlg.SetTimer(200, 400);  // restarted: not due 250 + 250 ms after the first start
+    DUI::Testing::ProcessEvents(250);
     EXPECT_TRUE(dlg.timers.empty());
+    EXPECT_TRUE(WaitUntil([&dlg]() { return !dlg.timers.empty(); }));
     int called_with = 0;
     dlg.SetTimer(3, 5, [&called_with](int id) { called_with = id; });
-    DUI::Testing::ProcessEvents(40);
-    EXPECT_EQ(called_with, 3);
+    EXPECT_TRUE(WaitUntil([&called_with]() { return called_with == 3; }));
     EXPECT_EQ(std::count(dlg.timers.begin(), dlg.timers.end(), 3), 0);
 }
 
@@ -142,8 +142,8 @@ TEST_F(FacetteTest, AnimationTimerRunsTheProgressSweep) {
     bar->SetProgress(0);
     dlg.SetMTimer(2);
     EXPECT_TRUE(bar->IsRunning());
-    DUI::Testing::ProcessEvents(600);  // one sweep is 60 ticks
-    EXPECT_FALSE(bar->IsRunning());
+    // One sweep of 60 ticks, then the bar stops by itself.
+    EXPECT_TRUE(WaitUntil([bar]() { return !bar->IsRunning(); }));
     bar->SetProgress(250);
     EXPECT_EQ(bar->GetProgress(), 100);
 }

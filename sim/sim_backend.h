@@ -26,7 +26,8 @@
 // report raised while nothing has the interface open is lost. The firmware collection checks
 // every report and block (CRC-16/MODBUS) and rebuilds the image (Firmware()); after each
 // accepted report it leaves one acknowledgement report (0x05 0x02 status) to read, keeping
-// only the newest.
+// only the newest. Replies nobody read stay queued on the handle, as on real hardware: after
+// an exchange gave up on busy replies, the late answer is the next report read.
 //
 // Paths. HidDeviceInfo::path is "sim:<device>:<interface>"; HotplugEvent::interface_path is
 // the Windows form from FormatInterfacePath (".../HID#VID_1209&PID_5A01&MI_02#..."), and

@@ -20,9 +20,11 @@ struct SimMouseState {
     std::uint8_t report_rate = 0x01;
     std::uint8_t dpi_selected = 1;
     std::uint8_t dpi_count = 4;
-    std::array<std::uint16_t, 6> dpi_raw_x{};
-    std::array<std::uint16_t, 6> dpi_raw_y{};
-    std::array<std::uint32_t, 6> dpi_colours{};  // 24-bit, red in the low byte
+    // Raw wire values; the defaults are 800, 1600, 2400, 3200, 6400 and 10000 DPI on the
+    // default sensor 0x11 (set them anew when choosing another sensor).
+    std::array<std::uint16_t, 6> dpi_raw_x = {16, 32, 48, 64, 128, 200};
+    std::array<std::uint16_t, 6> dpi_raw_y = {16, 32, 48, 64, 128, 200};
+    std::array<std::uint32_t, 6> dpi_colours = {0x0009F1, 0xEF6B00, 0x4CF500, 0x20A3FF, 0xFFFF00, 0xC9018F};
     std::uint8_t light_effect = 0;
     std::uint8_t light_brightness = 0;
     std::uint8_t light_speed = 0;

@@ -1,6 +1,8 @@
 #include "update/curl_fetcher.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +36,7 @@ constexpr char kAllowedProtocols[] = "http,https";
 constexpr char kNoCacheHeader[] = "Cache-Control: no-cache";
 constexpr char kPragmaHeader[] = "Pragma: no-cache";
 constexpr long kStallBytesPerSecond = 1;
+constexpr mode_t kPackageMode = 0644;
 
 HeaderList RequestHeaders() {
     curl_slist* list = nullptr;
@@ -160,7 +163,13 @@ struct CurlFetcher::Download {
         owner.Report(update::kProgressAddressOpen, progress);
         std::error_code ec;
         std::filesystem::remove(path, ec);
-        file.reset(std::fopen(path.c_str(), "wb"));
+        // A fresh file: nothing that appeared at that name meanwhile is written through.
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPackageMode);
+        if (fd >= 0) {
+            file.reset(::fdopen(fd, "wb"));
+            if (!file) ::close(fd);
+        }
         if (!file) {
             DiagLog(kLogError, "update: cannot create %s", path.c_str());
             return false;

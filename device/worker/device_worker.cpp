@@ -120,7 +120,6 @@ void DeviceWorker::RunUntilIdle() {
 }
 
 void DeviceWorker::RunTask(int task) {
-    if (context_.state.forget_reads.exchange(false)) context_.state.read_once.clear();
     switch (task) {
         case task::kStartRead:
             ReadAfterSelection(0);
@@ -239,6 +238,9 @@ bool DeviceWorker::FinishRead(bool ok, const char* failure_text, bool with_mode)
 }
 
 void DeviceWorker::ReadAfterReconnect() {
+    // A receiver whose mouse was away at start has had no profile set-up yet; without profiles
+    // the values read now would have nowhere to go.
+    context_.SetUpProfiles();
     context_.RefreshPages();
     FinishRead(reader_.FullRead(ReadKind::Reconnect), kReadFailed, false);
 }

@@ -51,7 +51,7 @@ void MouseWriter::WriteAll() {
     DeviceView& view = context_.parts.view;
     const bool lighting = context_.parts.description.lighting_page();
     view.RefreshPage(DevicePage::Buttons);
-    view.RefreshPage(DevicePage::Dpi);
+    context_.RefreshDpiPage();
     RefreshLightingPage(context_);
     WriteButtons();
     if (lighting) WriteLighting();
@@ -214,7 +214,7 @@ void MouseWriter::FactoryReset() {
     c.parts.view.RefreshPage(DevicePage::Buttons);
     c.parts.view.RefreshPage(DevicePage::Macros);
     c.parts.description.WriteDefaults(true, c.parts.store, c.parts.variant);
-    c.parts.view.RefreshPage(DevicePage::Dpi);
+    c.RefreshDpiPage();
     RefreshLightingPage(c);
 }
 

@@ -125,8 +125,9 @@ void ReadFirmware(WorkerContext& context) {
 }  // namespace
 
 bool StateReader::FullRead(ReadKind kind) {
-    if (!TakeDeviceInfo(kind)) return false;
     WorkerState& state = context_.state;
+    if (state.forget_reads.exchange(false)) state.read_once.clear();
+    if (!TakeDeviceInfo(kind)) return false;
     if (state.read_once.count(state.selected_type) != 0) return true;
     state.read_once.insert(state.selected_type);
     ReadAll(kind);
@@ -142,9 +143,16 @@ bool StateReader::TakeDeviceInfo(ReadKind kind) {
         view.ShowBattery(state.battery_a, kBatteryFull);
         view.ShowDeviceListBattery(type, state.battery_b, kBatteryFull);
     }
-    DeviceInfoBytes bytes{};
     std::optional<DeviceInfoBlock> info;
-    if (context_.parts.manager.QueryDeviceInfo(bytes)) info = DecodeDeviceInfo(bytes.data(), bytes.size());
+    if (kind == ReadKind::Reconnect) {
+        // The cached block still says what the receiver reported before its mouse came back.
+        if (const auto reply = ExchangeRead(context_, cmd::kReadDeviceInfo)) {
+            info = DecodeDeviceInfo(reply->data(), reply->size());
+        }
+    }
+    DeviceInfoBytes bytes{};
+    if (!info && context_.parts.manager.QueryDeviceInfo(bytes))
+        info = DecodeDeviceInfo(bytes.data(), bytes.size());
     state.link_state = 0;
     if (info) {
         const SensorLimits limits = LookupSensorLimits(info->SensorCode(), context_.parts.variant);

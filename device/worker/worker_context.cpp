@@ -5,10 +5,13 @@
 
 #include "app/app_registry.h"
 #include "app/text_ids.h"
+#include "base/number_text.h"
 #include "catalog/device_description.h"
 #include "device/hid_device_manager.h"
 #include "device/worker/device_view.h"
 #include "device/worker/profile_setup.h"
+#include "store/config_store.h"
+#include "store/setting_keys.h"
 
 namespace tarnwick {
 namespace {
@@ -45,8 +48,19 @@ int WorkerContext::ActiveMode() {
 void WorkerContext::RefreshPages(bool with_macros) {
     parts.view.RefreshPage(DevicePage::Buttons);
     if (with_macros) parts.view.RefreshPage(DevicePage::Macros);
-    parts.view.RefreshPage(DevicePage::Dpi);
+    RefreshDpiPage();
     RefreshLightingPage();
+}
+
+void WorkerContext::RefreshDpiPage() {
+    // The page shows the stored stage count and selection; notifications are compared with them.
+    std::string count;
+    std::string index;
+    parts.store.GetValue(state.active_profile, setting::kDpiCount, count);
+    parts.store.GetValue(state.active_profile, setting::kDpiIndex, index);
+    state.stage_count = ParseLeadingInt(count);
+    state.selected_stage = ParseLeadingInt(index);
+    parts.view.RefreshPage(DevicePage::Dpi);
 }
 
 void WorkerContext::RefreshLightingPage() {

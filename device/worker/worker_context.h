@@ -98,6 +98,8 @@ struct WorkerContext {
     int ActiveMode();
     // Refreshes the pages (the lighting page only when the model has lighting).
     void RefreshPages(bool with_macros = true);
+    // The DPI page; the shown stage count and selection follow the store.
+    void RefreshDpiPage();
     // The lighting page, when the model has one, after making sure the profile has its rows.
     void RefreshLightingPage();
     // After a failed exchange: mark a receiver-connected mouse as still linked.

@@ -37,6 +37,53 @@ constexpr char kNoCacheHeader[] = "Cache-Control: no-cache";
 constexpr char kPragmaHeader[] = "Pragma: no-cache";
 constexpr long kStallBytesPerSecond = 1;
 constexpr mode_t kPackageMode = 0644;
+// How long a transfer may wait for the network before it looks at the cancel flag again.
+constexpr int kCancelCheckMs = 50;
+
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+
+// The easy handle attached to a multi handle for the time of one transfer.
+class MultiTransfer {
+  public:
+    MultiTransfer(CURLM* multi, CURL* easy)
+        : multi_(multi), easy_(easy), added_(curl_multi_add_handle(multi, easy) == CURLM_OK) {}
+    ~MultiTransfer() {
+        if (added_) curl_multi_remove_handle(multi_, easy_);
+    }
+    MultiTransfer(const MultiTransfer&) = delete;
+    MultiTransfer& operator=(const MultiTransfer&) = delete;
+    bool added() const { return added_; }
+
+  private:
+    CURLM* multi_;
+    CURL* easy_;
+    bool added_;
+};
+
+// Runs the transfer like curl_easy_perform, but sees a cancel within kCancelCheckMs even
+// while the server sends nothing (the progress callback alone may wait a second).
+CURLcode Perform(CURL* easy, const CancelFlag* cancel) {
+    MultiHandle multi(curl_multi_init());
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    MultiTransfer transfer(multi.get(), easy);
+    if (!transfer.added()) return CURLE_FAILED_INIT;
+    int running = 1;
+    while (running > 0) {
+        if (cancel != nullptr && cancel->IsCancelled()) return CURLE_ABORTED_BY_CALLBACK;
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) return CURLE_RECV_ERROR;
+        if (running > 0 && curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK) {
+            return CURLE_RECV_ERROR;
+        }
+    }
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) return message->data.result;
+    }
+    return CURLE_RECV_ERROR;
+}
 
 HeaderList RequestHeaders() {
     curl_slist* list = nullptr;
@@ -135,7 +182,7 @@ FetchResult CurlFetcher::FetchText(const std::string& address, std::string& text
     sink.cancel = cancel_;
     curl_easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, OnText);
     curl_easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &sink);
-    const CURLcode code = curl_easy_perform(request.handle.get());
+    const CURLcode code = Perform(request.handle.get(), cancel_);
     if (IsCancelled()) return FetchResult::kCancelled;
     if (code != CURLE_OK) {
         LogFailure("request", address, code);
@@ -238,7 +285,7 @@ FetchResult CurlFetcher::FetchFile(const std::string& address, const std::filesy
     Download download{*this, request.handle.get(), file, progress, nullptr};
     curl_easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, &Download::OnData);
     curl_easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &download);
-    const CURLcode code = curl_easy_perform(request.handle.get());
+    const CURLcode code = Perform(request.handle.get(), cancel_);
     if (code == CURLE_OK && !IsCancelled() && download.Finish()) {
         Report(update::kProgressDone, progress);
         return FetchResult::kDone;

@@ -2,7 +2,8 @@
 // HTTPS only, and bounds on what a server may send. Progress follows the reading in pieces
 // of 10240 bytes: 2 (handle), 8 (address open), 10 (file ready), 10 + 90 k / N after the
 // k-th piece (N = content length / 10240, at most 100), 100 at the end.
-// Thread rules: one CurlFetcher per thread; the CancelFlag may be set from any thread.
+// Thread rules: one CurlFetcher per thread; the CancelFlag may be set from any thread and a
+// running request sees it within about 50 ms, even while the server sends nothing.
 #pragma once
 
 #include <chrono>

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "http_test_server.h"
@@ -184,6 +186,23 @@ TEST_F(CurlFetcherTest, CancelDuringADownloadRemovesThePartialFile) {
     });
     EXPECT_EQ(result, FetchResult::kCancelled);
     EXPECT_EQ(progress_, (std::vector<int>{2, 8, 10, 55}));
+    EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST_F(CurlFetcherTest, CancelFromAnotherThreadEndsAStalledDownload) {
+    HttpRoute stalled;
+    stalled.body = Bytes(25000);
+    stalled.stall_after = 12000;
+    server_.Route("/pkg.zip", stalled);
+    CancelFlag cancel;
+    CurlFetcher fetcher(&cancel);
+    std::thread canceller([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel.Cancel();
+    });
+    // Without the cancel the server would end the connection early: a failed read, not -2.
+    EXPECT_EQ(Download(fetcher, "/pkg.zip"), FetchResult::kCancelled);
+    canceller.join();
     EXPECT_FALSE(std::filesystem::exists(file_));
 }
 

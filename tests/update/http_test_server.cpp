@@ -17,6 +17,7 @@ namespace {
 constexpr int kAcceptPollMs = 50;
 constexpr int kClientTimeoutSeconds = 2;
 constexpr std::size_t kMaxRequestBytes = 16 * 1024;
+constexpr int kStallSlices = 100;  // 100 x 50 ms
 
 int BoundLocalSocket() {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -177,8 +178,17 @@ void HttpTestServer::Answer(int client) {
     if (!route.location.empty()) head += "Location: " + route.location + "\r\n";
     head += "\r\n";
     SendAll(client, head);
-    SendAll(client, route.body);
-    ::shutdown(client, SHUT_WR);
+    if (!route.stall_after) {
+        SendAll(client, route.body);
+        ::shutdown(client, SHUT_WR);
+        return;
+    }
+    SendAll(client, route.body.substr(0, *route.stall_after));
+    // Wait while the client stays: its leaving shows as readable end of stream.
+    for (int slice = 0; slice < kStallSlices && !stop_.load(); ++slice) {
+        pollfd wait{client, POLLIN, 0};
+        if (::poll(&wait, 1, kAcceptPollMs) > 0) break;
+    }
 }
 
 int UnusedLocalPort() {

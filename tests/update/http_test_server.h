@@ -22,6 +22,9 @@ struct HttpRoute {
     // A Content-Length other than the body's (a server that promises more than it sends).
     std::optional<std::size_t> declared_length;
     std::string location;  // sent as Location for redirects
+    // Send only this many body bytes, then hold the connection open (until the client
+    // leaves, the server stops, or a few seconds pass) before closing it.
+    std::optional<std::size_t> stall_after;
 };
 
 struct HttpRequest {

@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "device/firmware_transfer.h"
@@ -101,6 +104,78 @@ void BM_FirmwareTransfer64KiBNoPauses(benchmark::State& state) {
 BENCHMARK(BM_FirmwareTransfer64KiBNoPauses)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// Answers the info request, then stays silent: every read waits its full time-out.
+class SilentDevice final : public HidDevice {
+  public:
+    int Write(const std::uint8_t* data, std::size_t length) override {
+        info_pending_ = length > 1 && data[1] == kDeviceInfoRequest;
+        return static_cast<int>(length);
+    }
+    int Read(std::uint8_t* buffer, std::size_t length, int timeout_ms) override {
+        if (info_pending_ && length > 7) {
+            info_pending_ = false;
+            std::memset(buffer, 0, length);
+            std::memcpy(buffer + 4, "BNCH", 4);
+            return static_cast<int>(length);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+        return 0;
+    }
+    std::string ProductString() override { return "Bench Mouse"; }
+
+  private:
+    bool info_pending_ = false;
+};
+
+class SilentBackend final : public HidBackend {
+  public:
+    bool Init() override { return true; }
+    std::vector<HidDeviceInfo> Enumerate() override {
+        return {HidDeviceInfo{"/bench/0", kVid, kPid, 0x0100, kCommandUsagePage, kCommandUsage, 0}};
+    }
+    std::unique_ptr<HidDevice> OpenPath(const std::string&) override {
+        return std::make_unique<SilentDevice>();
+    }
+};
+
+// From WakeNotificationRead on another thread until the polling ReadNotification has returned:
+// the delay a queued task sees before the worker can send it.
+void BM_NotificationWakeLatency(benchmark::State& state) {
+    HidDeviceManager manager(std::make_unique<SilentBackend>());
+    manager.RegisterIdentity({kVid, kPid, "", kType, kModeDirect, "BNCH"});
+    manager.Enumerate();
+    manager.SetOpen(true);
+    manager.SetCurrentType(kType);
+    std::atomic<bool> stop{false};
+    std::atomic<long> returns{0};
+    std::thread poller([&] {
+        std::array<std::uint8_t, kLongReportLength> buffer{};
+        int type = 0;
+        while (!stop.load()) {
+            manager.ReadNotification(buffer, type);
+            returns.fetch_add(1);
+        }
+    });
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));  // somewhere inside a 100 ms wait
+        const long before = returns.load();
+        const auto start = std::chrono::steady_clock::now();
+        manager.WakeNotificationRead();
+        while (returns.load() == before) std::this_thread::yield();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    stop.store(true);
+    manager.WakeNotificationRead();
+    poller.join();
+}
+BENCHMARK(BM_NotificationWakeLatency)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -15,12 +15,13 @@
 
 namespace tarnwick {
 bool ProbeCommandInterface(HidBackend& backend, const std::string& backend_path) {
+    // One node may carry several top-level collections; hidapi lists each with the same path.
     const std::vector<HidDeviceInfo> interfaces = backend.Enumerate();
-    const auto found = std::find_if(interfaces.begin(), interfaces.end(),
-                                    [&](const HidDeviceInfo& info) { return info.path == backend_path; });
-    if (found == interfaces.end()) return false;
-    if (found->usage_page != kCommandUsagePage || found->usage != kCommandUsage) return false;
-    return backend.OpenPath(backend_path) != nullptr;
+    const bool command = std::any_of(interfaces.begin(), interfaces.end(), [&](const HidDeviceInfo& info) {
+        return info.path == backend_path && info.usage_page == kCommandUsagePage &&
+               info.usage == kCommandUsage;
+    });
+    return command && backend.OpenPath(backend_path) != nullptr;
 }
 
 int DeviceDiscovery::SelectAndLoad(int pause_ms) {

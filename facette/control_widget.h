@@ -11,6 +11,8 @@ class MControl;
 class ControlWidget : public QWidget {
   public:
     ControlWidget(MControl* control, QWidget* parent);
+    // Deleted with its window by Qt: the control forgets it.
+    ~ControlWidget() override;
     MControl* control() const { return control_; }
 
   protected:

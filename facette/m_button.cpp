@@ -121,22 +121,19 @@ void CIconButton::OnPaint(QPainter& painter) {
     paint::DrawNine(painter, face, paint::SkinImage(GetImage()), StateFrame(), NumberOfFrames(),
                     QMargins(b, b, b, b));
     const QPixmap& icon = paint::SkinImage(icon_);
-    const QFont font = MakeFont();
-    const QFontMetrics metrics(font);
+    painter.setFont(MakeFont());
+    const QFontMetrics metrics = painter.fontMetrics();
     const int gap = icon.isNull() ? 0 : 8;
-    const int text_width =
-        std::min(metrics.horizontalAdvance(paint::Q(GetTitle())), face.width() - icon.width() - gap - 8);
-    const int total = icon.width() + gap + std::max(0, text_width);
-    int x = face.left() + (face.width() - total) / 2;
+    const int room = std::max(0, face.width() - icon.width() - gap - 16);
+    const QString text = metrics.elidedText(paint::Q(GetTitle()), Qt::ElideRight, room);
+    const int text_width = std::min(metrics.horizontalAdvance(text) + 1, room);
+    int x = face.left() + (face.width() - (icon.width() + gap + text_width)) / 2;
     if (!icon.isNull()) {
         painter.drawPixmap(x, face.top() + (face.height() - icon.height()) / 2, icon);
         x += icon.width() + gap;
     }
-    painter.setFont(font);
     painter.setPen(paint::FromArgb(CurrentTextColor()));
-    const QString text = metrics.elidedText(paint::Q(GetTitle()), Qt::ElideRight, std::max(0, text_width));
-    painter.drawText(QRect(x, face.top(), std::max(0, text_width) + 2, face.height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.drawText(QRect(x, face.top(), room, face.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
 // ---- CCheckButton, CRadioButton ----

@@ -30,6 +30,10 @@ ControlWidget::ControlWidget(MControl* control, QWidget* parent) : QWidget(paren
     setMouseTracking(true);
 }
 
+ControlWidget::~ControlWidget() {
+    if (control_ != nullptr) control_->widget_ = nullptr;
+}
+
 void ControlWidget::paintEvent(QPaintEvent*) {
     if (control_ == nullptr) return;
     QPainter painter(this);
@@ -275,7 +279,8 @@ Argb MControlFont::CurrentTextColor() const {
 }
 
 void MControlFont::DrawTitle(QPainter& painter, const Rect& area, Argb color) const {
-    if (title_.empty()) return;
+    const std::string title = GetTitle();  // lists show their selected item
+    if (title.empty()) return;
     Qt::Alignment flags = Qt::AlignLeft;
     if (align_ == kAlignCenter) flags = Qt::AlignHCenter;
     if (align_ == kAlignRight) flags = Qt::AlignRight;
@@ -286,7 +291,7 @@ void MControlFont::DrawTitle(QPainter& painter, const Rect& area, Argb color) co
     painter.setFont(MakeFont());
     painter.setPen(paint::FromArgb(color));
     const QRect box = paint::ToQRect(area);
-    const QString text = paint::Q(title_);
+    const QString text = paint::Q(title);
     if (multi_line_) {
         painter.drawText(box, int(flags) | Qt::TextWordWrap, text);
     } else {

@@ -44,6 +44,10 @@ KeyEvent ToKeyEvent(const QKeyEvent* event, bool down) {
 
 WindowWidget::WindowWidget(MWindow* window, QWidget* parent) : QWidget(parent), window_(window) {}
 
+WindowWidget::~WindowWidget() {
+    if (window_ != nullptr) window_->widget_ = nullptr;
+}
+
 void WindowWidget::paintEvent(QPaintEvent*) {
     auto* dialog = dynamic_cast<MDialog*>(window_);
     QPainter painter(this);

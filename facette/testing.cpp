@@ -82,6 +82,8 @@ void ProcessEvents(int ms) {
     do {
         QApplication::sendPostedEvents();
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Tests run outside an event loop, where deferred deletions would wait for ever.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (timer.elapsed() < ms);
 }
 

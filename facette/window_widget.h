@@ -13,6 +13,8 @@ class MWindow;
 class WindowWidget : public QWidget {
   public:
     WindowWidget(MWindow* window, QWidget* parent);
+    // Deleted by Qt with a parent window: the MWindow forgets it.
+    ~WindowWidget() override;
     MWindow* window() const { return window_; }
     void Detach() { window_ = nullptr; }
 

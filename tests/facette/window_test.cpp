@@ -1,5 +1,8 @@
 // Modal runs, close requests, timers, menus and the ordered channel to the window thread.
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWidget>
 #include <atomic>
 #include <thread>
 
@@ -258,6 +261,52 @@ TEST_F(FacetteTest, ClosingFromAButtonClickDestroysSafely) {
     EXPECT_FALSE(dlg.IsWindow());
     EXPECT_EQ(dlg.GetControl(1), nullptr);
     DUI::Testing::ProcessEvents(10);
+}
+
+}  // namespace
+}  // namespace facette_test
+
+namespace facette_test {
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint local, QPoint global, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(local), QPointF(global),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(FacetteTest, TitleBandDragsTheWindowAndTheRestDoesNot) {
+    RecorderDlg& dlg = MakeDialog();
+    dlg.MoveWindow(Rect{100, 100, 900, 700});
+    QWidget* w = dlg.Widget();
+    const QPoint start = w->mapToGlobal(QPoint(300, 20));
+    SendMouse(w, QEvent::MouseButtonPress, QPoint(300, 20), start, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseMove, QPoint(340, 50), start + QPoint(40, 30), Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, QPoint(340, 50), start + QPoint(40, 30), Qt::NoButton);
+    EXPECT_EQ(dlg.GetWindowRect().left, 140);
+    EXPECT_EQ(dlg.GetWindowRect().top, 130);
+
+    const QPoint below = w->mapToGlobal(QPoint(300, 200));
+    SendMouse(w, QEvent::MouseButtonPress, QPoint(300, 200), below, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseMove, QPoint(350, 250), below + QPoint(50, 50), Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, QPoint(350, 250), below + QPoint(50, 50), Qt::NoButton);
+    EXPECT_EQ(dlg.GetWindowRect().left, 140);
+}
+
+TEST_F(FacetteTest, ChildWindowOutlivedByItsObjectStaysSafe) {
+    auto parent = std::make_unique<RecorderDlg>();
+    ASSERT_TRUE(parent->Create(nullptr, "Parent", DUI::kStyleDialogPopup, 0, Rect{0, 0, 400, 300}));
+    RecorderDlg child;
+    ASSERT_TRUE(child.Create(parent.get(), "SaveWaitDlg", DUI::kStyleDialogPopup, DUI::kExStyleToolWindow,
+                             Rect{0, 0, 500, 200}));
+    DUI::MControl* text = child.CreateControl("MText", 32, Rect{10, 100, 490, 130});
+    ASSERT_NE(text, nullptr);
+    parent.reset();
+    DUI::Testing::ProcessEvents(10);  // Qt deletes the child window with its parent
+    EXPECT_FALSE(child.IsWindow());
+    text->SetVisible(true);  // the control outlived its widget: calls do nothing
+    text->UpdateControl();
+    EXPECT_EQ(text->Widget(), nullptr);
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ class UpdateView {
 
     // Posts the offer message (1692) for the window to answer on its thread.
     virtual void PostUpdateOffer(update::OfferKind kind) = 0;
-    // Posts the download progress message (1694); the window passes it to the program
-    // download dialog (UpdateProcessDlg::ShowProgress) when that is open, else drops it.
+    // Posts the download progress message (1694), for the program package and the firmware
+    // package alike; the window passes it to the program download dialog
+    // (UpdateProcessDlg::ShowProgress) when that is open, else drops it.
     virtual void PostDownloadProgress(int percent) = 0;
     // The firmware dialog's step (UpdateTipDlg::ShowStep): it shows "%s: %d%%" of the text
     // and the percent and sets its bar; nothing happens while no such dialog is open.

@@ -1,7 +1,5 @@
 #include "device/hid_report_descriptor.h"
 
-#include <algorithm>
-#include <map>
 #include <vector>
 
 namespace tarnwick {
@@ -19,6 +17,7 @@ constexpr unsigned kGlobalTagPush = 0xA;
 constexpr unsigned kGlobalTagPop = 0xB;
 // Far beyond any real report; keeps a hostile descriptor from overflowing the bit sums.
 constexpr std::uint64_t kMaxReportBits = 1u << 20;
+constexpr std::uint32_t kMaxReportId = 0xFF;
 
 struct GlobalState {
     std::uint32_t report_size = 0;
@@ -34,7 +33,7 @@ std::uint32_t ItemValue(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-std::size_t MaxOutputReportLength(std::span<const std::uint8_t> descriptor) {
+std::map<std::uint8_t, std::size_t> OutputReportLengths(std::span<const std::uint8_t> descriptor) {
     GlobalState state;
     std::vector<GlobalState> stack;
     std::map<std::uint32_t, std::uint64_t> output_bits;
@@ -42,12 +41,14 @@ std::size_t MaxOutputReportLength(std::span<const std::uint8_t> descriptor) {
     while (pos < descriptor.size()) {
         const std::uint8_t prefix = descriptor[pos];
         if (prefix == kLongItemPrefix) {
-            if (pos + 1 >= descriptor.size()) return 0;
-            pos += 3 + descriptor[pos + 1];
+            if (pos + 1 >= descriptor.size()) return {};
+            const std::size_t long_size = 3 + descriptor[pos + 1];
+            if (pos + long_size > descriptor.size()) return {};
+            pos += long_size;
             continue;
         }
         const std::size_t size = (prefix & 0x3) == 3 ? 4 : (prefix & 0x3);
-        if (pos + 1 + size > descriptor.size()) return 0;
+        if (pos + 1 + size > descriptor.size()) return {};
         const std::uint32_t value = ItemValue(descriptor.subspan(pos + 1, size));
         const unsigned type = (prefix >> 2) & 0x3;
         const unsigned tag = prefix >> 4;
@@ -55,24 +56,28 @@ std::size_t MaxOutputReportLength(std::span<const std::uint8_t> descriptor) {
         if (type == kItemTypeMain && tag == kMainTagOutput) {
             const std::uint64_t field = static_cast<std::uint64_t>(state.report_size) * state.report_count;
             std::uint64_t& bits = output_bits[state.report_id];
-            if (field > kMaxReportBits || bits + field > kMaxReportBits) return 0;
+            if (field > kMaxReportBits || bits + field > kMaxReportBits) return {};
             bits += field;
         } else if (type == kItemTypeGlobal) {
             if (tag == kGlobalTagReportSize) state.report_size = value;
             if (tag == kGlobalTagReportCount) state.report_count = value;
-            if (tag == kGlobalTagReportId) state.report_id = value;
+            if (tag == kGlobalTagReportId) {
+                if (value > kMaxReportId) return {};
+                state.report_id = value;
+            }
             if (tag == kGlobalTagPush) stack.push_back(state);
             if (tag == kGlobalTagPop) {
-                if (stack.empty()) return 0;
+                if (stack.empty()) return {};
                 state = stack.back();
                 stack.pop_back();
             }
         }
     }
-    std::uint64_t longest = 0;
-    for (const auto& [id, bits] : output_bits) longest = std::max(longest, bits);
-    if (longest == 0) return 0;
-    return static_cast<std::size_t>((longest + 7) / 8 + 1);
+    std::map<std::uint8_t, std::size_t> lengths;
+    for (const auto& [id, bits] : output_bits) {
+        if (bits > 0) lengths[static_cast<std::uint8_t>(id)] = static_cast<std::size_t>((bits + 7) / 8 + 1);
+    }
+    return lengths;
 }
 
 }  // namespace tarnwick

@@ -7,6 +7,7 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 
 #include "base/diag_log.h"
@@ -67,23 +68,24 @@ std::string WideToUtf8(const wchar_t* text) {
     return result;
 }
 
-std::size_t ReadOutputReportLength(const std::string& device_path) {
+std::map<std::uint8_t, std::size_t> ReadOutputReportLengths(const std::string& device_path) {
     const std::string descriptor_path = HidrawDescriptorPath(device_path);
-    if (descriptor_path.empty()) return 0;
+    if (descriptor_path.empty()) return {};
     std::ifstream file(descriptor_path, std::ios::binary);
-    if (!file) return 0;
+    if (!file) return {};
     std::vector<std::uint8_t> bytes;
     bytes.reserve(kMaxDescriptorBytes);
     std::istreambuf_iterator<char> it(file), end;
     for (; it != end && bytes.size() < kMaxDescriptorBytes; ++it)
         bytes.push_back(static_cast<std::uint8_t>(*it));
-    return MaxOutputReportLength(bytes);
+    return OutputReportLengths(bytes);
 }
 
 class HidapiDevice final : public HidDevice {
   public:
-    HidapiDevice(std::shared_ptr<HidapiLibrary> library, hid_device* handle, std::size_t output_length)
-        : library_(std::move(library)), handle_(handle), output_length_(output_length) {}
+    HidapiDevice(std::shared_ptr<HidapiLibrary> library, hid_device* handle,
+                 std::map<std::uint8_t, std::size_t> output_lengths)
+        : library_(std::move(library)), handle_(handle), output_lengths_(std::move(output_lengths)) {}
     ~HidapiDevice() override { hid_close(handle_); }
     HidapiDevice(const HidapiDevice&) = delete;
     HidapiDevice& operator=(const HidapiDevice&) = delete;
@@ -91,8 +93,9 @@ class HidapiDevice final : public HidDevice {
     int Write(const std::uint8_t* data, std::size_t length) override {
         if (!data || length == 0 || length > INT_MAX) return -1;
         // The interface expects whole output reports: a shorter write is padded with zeros.
-        if (length < output_length_) {
-            std::vector<std::uint8_t> padded(output_length_, 0);
+        const auto report = output_lengths_.find(data[0]);
+        if (report != output_lengths_.end() && length < report->second) {
+            std::vector<std::uint8_t> padded(report->second, 0);
             std::copy_n(data, length, padded.begin());
             return hid_write(handle_, padded.data(), padded.size()) < 0 ? -1 : static_cast<int>(length);
         }
@@ -114,7 +117,7 @@ class HidapiDevice final : public HidDevice {
   private:
     std::shared_ptr<HidapiLibrary> library_;  // keeps hidapi alive while the handle is open
     hid_device* handle_;
-    std::size_t output_length_;
+    std::map<std::uint8_t, std::size_t> output_lengths_;  // by report number
 };
 
 }  // namespace
@@ -163,7 +166,7 @@ std::unique_ptr<HidDevice> HidapiBackend::OpenPath(const std::string& path) {
     if (path.empty() || !Init()) return nullptr;
     hid_device* handle = hid_open_path(path.c_str());
     if (!handle) return nullptr;
-    return std::make_unique<HidapiDevice>(library_, handle, ReadOutputReportLength(path));
+    return std::make_unique<HidapiDevice>(library_, handle, ReadOutputReportLengths(path));
 }
 
 }  // namespace tarnwick

@@ -93,9 +93,10 @@ void DeviceWorker::ThreadMain() {
     std::unique_lock lock(mutex_);
     while (running_) {
         lock.unlock();
-        RunStep();
+        const bool polled = RunStep() && last_step_polled_;
         lock.lock();
-        wake_.wait_for(lock, kWorkerPeriod, [this] { return !running_; });
+        // Two tasks are always a period apart; a task queued during a poll need not wait for it.
+        wake_.wait_for(lock, kWorkerPeriod, [&] { return !running_ || (polled && !queue_.empty()); });
         // Nothing queued and nothing to poll: sleep until a task comes or the worker stops.
         wake_.wait(lock, [this] { return !running_ || !queue_.empty() || context_.state.poll_enabled; });
     }
@@ -105,11 +106,13 @@ void DeviceWorker::ThreadMain() {
 
 bool DeviceWorker::RunStep() {
     int task = 0;
+    last_step_polled_ = false;
     if (PopTask(task)) {
         RunTask(task);
         return true;
     }
     if (!context_.state.poll_enabled) return false;
+    last_step_polled_ = true;
     PollOnce();
     return true;
 }

@@ -102,6 +102,7 @@ class DeviceWorker final : public TaskQueue {
     std::deque<int> queue_;
     bool running_ = false;
     bool finished_flag_ = true;
+    bool last_step_polled_ = false;  // worker thread only
     std::thread thread_;
 };
 

@@ -1,0 +1,258 @@
+// Device worker speed against the simulator answering at once:
+// - latency from Queue() to the first byte of the write on the wire, with the worker idle
+//   (no polling) and while it polls for notifications;
+// - the full state read and the profile switch (task 5), with their exchange counts;
+// - the CPU the worker takes with no device present (sleeping on its condition variable).
+// Prescribed pauses are not part of these paths (the benchmark's pause function records them).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/app_registry.h"
+#include "catalog/device_description.h"
+#include "device/hid_device_manager.h"
+#include "device/sensor_limits.h"
+#include "device/worker/device_task.h"
+#include "device/worker/device_view.h"
+#include "device/worker/device_worker.h"
+#include "sim/sim_backend.h"
+#include "store/config_store.h"
+
+namespace tarnwick::bench {
+
+std::shared_ptr<DeviceCatalog> LoadBenchCatalog(const std::filesystem::path& program_folder);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Stamps every write so the first byte on the wire can be timed.
+class TimedDevice final : public HidDevice {
+  public:
+    TimedDevice(std::unique_ptr<HidDevice> inner, std::atomic<std::int64_t>& last_write)
+        : inner_(std::move(inner)), last_write_(last_write) {}
+    int Write(const std::uint8_t* data, std::size_t length) override {
+        last_write_ = Clock::now().time_since_epoch().count();
+        return inner_->Write(data, length);
+    }
+    int Read(std::uint8_t* buffer, std::size_t length, int timeout_ms) override {
+        return inner_->Read(buffer, length, timeout_ms);
+    }
+    std::string ProductString() override { return inner_->ProductString(); }
+
+  private:
+    std::unique_ptr<HidDevice> inner_;
+    std::atomic<std::int64_t>& last_write_;
+};
+
+class TimedBackend final : public HidBackend {
+  public:
+    TimedBackend(sim::SimBackend& sim, std::atomic<std::int64_t>& last_write)
+        : sim_(sim), last_write_(last_write) {}
+    bool Init() override { return sim_.Init(); }
+    std::vector<HidDeviceInfo> Enumerate() override { return sim_.Enumerate(); }
+    std::unique_ptr<HidDevice> OpenPath(const std::string& path) override {
+        auto device = sim_.OpenPath(path);
+        return device ? std::make_unique<TimedDevice>(std::move(device), last_write_) : nullptr;
+    }
+
+  private:
+    sim::SimBackend& sim_;
+    std::atomic<std::int64_t>& last_write_;
+};
+
+class NullView final : public DeviceView {
+  public:
+    void RefreshPage(DevicePage) override {}
+    void DescriptionLoaded(const DescriptionLoad&) override {}
+    void SetProfileTitle(const std::string&) override {}
+    void ShowBattery(int, int) override {}
+    void ShowDeviceListBattery(int, int, int) override {}
+    void SetStatusLabel(const std::string&) override {}
+    void SetAllDeviceState(int) override {}
+    void SetDeviceState(int, int, int) override {}
+    void SetDeviceVersion(int, int) override {}
+    void SetSelectDevice(int) override {}
+    void ShowNoDevice() override {}
+    void ShowDeviceList() override {}
+    void ShowDeviceViews() override {}
+    void CloseTransientWindows() override {}
+    void StopMacroRecording() override {}
+    void SetDpiLimits(const SensorLimits&) override {}
+    void SetHighestRateIndex(int) override {}
+    void SelectStageCount(int) override {}
+    void SelectStage(int, int) override {}
+    void ShowDpiStages(const DpiStageDisplay&) override {}
+    void ShowDpiTip(int) override {}
+    void SelectReportRate(int) override {}
+    void ShowVersions(const VersionDisplay&) override {}
+    void MacroTooLong(int, int) override {}
+    void SetProgramUpdateLabel(const std::string&) override {}
+    void EnableProgramUpdateButton(bool) override {}
+    void SetFirmwareUpdateLabel(const std::string&) override {}
+    void EnableFirmwareUpdateButton(bool) override {}
+    void PostUpdateOffer(update::OfferKind) override {}
+    void PostDownloadProgress(int) override {}
+    void ShowFirmwareStep(const std::string&, int) override {}
+    void EndFirmwareDialog() override {}
+    void EndProgramForInstaller() override {}
+};
+
+std::filesystem::path ProgramFolder() {
+    const char* source = std::getenv("TARNWICK_SOURCE_DIR");
+    // Without the variable, the source tree this file was compiled from.
+    return (source ? std::filesystem::path(source)
+                   : std::filesystem::path(__FILE__).parent_path() / "../..") /
+           "data";
+}
+
+// One worker on the simulator with a fresh store; `with_mouse` plugs a cable mouse and reads it.
+struct Rig {
+    explicit Rig(bool with_mouse) {
+        char pattern[] = "/tmp/tarnwick-worker-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+        std::filesystem::create_directories(folder / "data" / "db");
+        registry = std::make_unique<AppRegistry>(folder / "registry.ini", "SOFTWARE\\Tarnwick");
+        registry->ReadInt(kRegLcid);
+        registry->WriteInt(kRegDeviceType, kUnmatchedDeviceType);
+        store.SetDataFolder((folder / "data").string() + "/");
+        catalog = LoadBenchCatalog(ProgramFolder());
+        manager = std::make_unique<HidDeviceManager>(std::make_unique<TimedBackend>(sim, last_write));
+        WorkerParts parts{*manager,
+                          store,
+                          *catalog,
+                          description,
+                          view,
+                          *registry,
+                          [](int n) { return n == 61 ? std::string("Profile") : std::string(); },
+                          ProgramFolder(),
+                          Variant::A,
+                          [this](std::chrono::milliseconds pause) { prescribed_ms += pause.count(); }};
+        worker = std::make_unique<DeviceWorker>(std::move(parts));
+        if (!with_mouse) return;
+        sim::SimMouseConfig config;
+        config.model_code = "TW01";
+        sim.PlugCable(sim.CreateMouse(config));
+        worker->RunTask(task::kStartRead);
+    }
+    ~Rig() {
+        worker.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    std::atomic<std::int64_t> last_write{0};
+    sim::SimBackend sim;
+    ConfigStore store;
+    std::unique_ptr<AppRegistry> registry;
+    std::shared_ptr<DeviceCatalog> catalog;
+    DeviceDescription description;
+    NullView view;
+    std::unique_ptr<HidDeviceManager> manager;
+    std::unique_ptr<DeviceWorker> worker;
+    std::int64_t prescribed_ms = 0;
+};
+
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
+}
+
+// Queue task 11 and wait for its first write; `polling` leaves the notification poll on.
+void QueueToFirstByte(benchmark::State& state, bool polling) {
+    Rig rig(true);
+    rig.worker->context().state.poll_enabled = polling;
+    rig.worker->Start();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        // Let the worker settle into its wait (or its notification read) first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+        const std::int64_t before = rig.last_write;
+        const auto queued = Clock::now();
+        rig.worker->Queue(task::kWriteReportRate);
+        while (rig.last_write == before) std::this_thread::yield();
+        const auto written = Clock::time_point(Clock::duration(rig.last_write.load()));
+        const double ms = std::chrono::duration<double, std::milli>(written - queued).count();
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    rig.worker->Stop();
+    state.counters["median_ms"] = Percentile(samples, 0.5);
+    state.counters["p90_ms"] = Percentile(samples, 0.9);
+    state.counters["max_ms"] = Percentile(samples, 1.0);
+}
+
+void BM_QueueToFirstByteIdle(benchmark::State& state) {
+    QueueToFirstByte(state, false);
+}
+void BM_QueueToFirstBytePolling(benchmark::State& state) {
+    QueueToFirstByte(state, true);
+}
+BENCHMARK(BM_QueueToFirstByteIdle)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueToFirstBytePolling)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_FullStateRead(benchmark::State& state) {
+    Rig rig(true);
+    int exchanges = 0;
+    for (auto _ : state) {
+        rig.worker->ForgetReadDevices();
+        rig.worker->context().exchange_count = 0;
+        rig.worker->RunTask(task::kPickedRead);
+        exchanges = rig.worker->context().exchange_count;
+    }
+    state.counters["exchanges"] = exchanges;
+    state.counters["prescribed_ms"] = static_cast<double>(rig.prescribed_ms);
+}
+BENCHMARK(BM_FullStateRead)->Unit(benchmark::kMillisecond);
+
+void BM_ProfileSwitch(benchmark::State& state) {
+    Rig rig(true);
+    rig.worker->SetCurrentLightEffect(1);
+    int exchanges = 0;
+    ProfileId profile = 1;
+    for (auto _ : state) {
+        profile = profile % 4 + 1;
+        rig.worker->context().exchange_count = 0;
+        rig.worker->SwitchProfile(profile);
+        rig.worker->RunUntilIdle();
+        exchanges = rig.worker->context().exchange_count;
+    }
+    state.counters["exchanges"] = exchanges;
+}
+BENCHMARK(BM_ProfileSwitch)->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// No device: the worker (and this thread, which sleeps) should take almost no CPU.
+void BM_IdleWithoutDevice(benchmark::State& state) {
+    Rig rig(false);
+    rig.worker->RunTask(task::kStartRead);
+    rig.worker->Start();
+    double percent = 0;
+    for (auto _ : state) {
+        const double cpu_before = ProcessCpuSeconds();
+        const auto wall_before = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double wall = std::chrono::duration<double>(Clock::now() - wall_before).count();
+        percent = 100.0 * (ProcessCpuSeconds() - cpu_before) / wall;
+    }
+    rig.worker->Stop();
+    state.counters["cpu_percent"] = percent;
+}
+BENCHMARK(BM_IdleWithoutDevice)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace tarnwick::bench

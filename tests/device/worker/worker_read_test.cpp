@@ -318,7 +318,7 @@ TEST_F(WorkerReadTest, NoDeviceLeavesPollingOffAndTheWorkerIdle) {
     EXPECT_FALSE(worker_->RunStep());
     worker_->Start();
     worker_->Queue(task::kWriteDpiStages);
-    std::this_thread::sleep_for(milliseconds(20));
+    for (int i = 0; i < 500 && worker_->QueuedTasks() > 0; ++i) std::this_thread::sleep_for(milliseconds(2));
     EXPECT_EQ(worker_->QueuedTasks(), 0u);
     EXPECT_TRUE(worker_->Stop());
 }
@@ -328,12 +328,13 @@ TEST_F(WorkerReadTest, ThreadedWorkerRunsQueuedWritesAndStops) {
     worker_->Queue(task::kStartRead);
     worker_->Start();
     worker_->Start();  // already running: nothing happens
-    for (int i = 0; i < 500 && worker_->context().state.read_once.empty(); ++i)
+    // The first read ends with the power options (0x17) of a cable mouse.
+    for (int i = 0; i < 1000 && CommandWrites(0x17).empty(); ++i)
         std::this_thread::sleep_for(milliseconds(2));
-    std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_FALSE(CommandWrites(0x17).empty());
     sim_.ClearWrites();
     for (int task : {9, 10, 11}) worker_->Queue(task);
-    for (int i = 0; i < 500 && Commands().size() < 3; ++i) std::this_thread::sleep_for(milliseconds(2));
+    for (int i = 0; i < 2000 && Commands().size() < 3; ++i) std::this_thread::sleep_for(milliseconds(2));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(worker_->Stop());
     EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));

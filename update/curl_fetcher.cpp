@@ -250,10 +250,10 @@ struct CurlFetcher::Download {
         return true;
     }
 
-    // The transfer ended well: count the short last piece and close the file.
+    // The transfer ended well: close the file. A short last piece would report 10 + 90 (N + 1) / N,
+    // capped at 100, which the end reports anyway.
     bool Finish() {
         if (!opened && !Open()) return false;
-        if (bytes % update::kReadPieceBytes != 0) ReportPiece(bytes / update::kReadPieceBytes + 1);
         const bool flushed = std::fflush(file.get()) == 0;
         return std::fclose(file.release()) == 0 && flushed;
     }

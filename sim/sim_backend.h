@@ -2,14 +2,15 @@
 // for running the program without hardware.
 //
 // How to use it
-//   SimBackend sim;                                   // vendor 0x1209, cable 0x5A01, receiver 0x5A02
-//   SimMouseId mouse = sim.CreateMouse({.model_code = "M001", .sensor_code = 0x11});
-//   SimDeviceId cable = sim.PlugCable(mouse);         // a composite USB device on the bus
-//   SimDeviceId dongle = sim.PlugReceiver(mouse, /*link_up=*/true);
-//   HidDeviceManager manager(sim) ...                 // the engine sees four interfaces per device
-//   sim.SetLink(dongle, false);                       // 0xC0 link-down notification
-//   sim.PressDpiButton(mouse);                        // 0xC2 stage notification
-//   sim.MouseState(mouse)->dpi_raw_x[2];              // what the mouse holds now
+//   auto sim = std::make_shared<SimBackend>();       // vendor 0x1209, cable 0x5A01, receiver 0x5A02
+//   SimMouseId mouse = sim->CreateMouse({.model_code = "M001", .sensor_code = 0x11});
+//   SimDeviceId cable = sim->PlugCable(mouse);        // a composite USB device on the bus
+//   SimDeviceId dongle = sim->PlugReceiver(mouse, /*link_up=*/true);
+//   HidDeviceManager manager(sim);                    // the engine sees four interfaces per device
+//   sim->SetLink(dongle, false);                      // 0xC0 link-down notification
+//   sim->PressDpiButton(mouse);                       // 0xC2 stage notification
+//   sim->MouseState(mouse)->dpi_raw_x[2];             // what the mouse holds now
+//   sim->Writes();                                    // every report written, in order
 //
 // Devices. Every plugged device (cable mouse or receiver) is one composite USB device with
 // four HID interfaces: 0 keyboard (usage page 1, usage 6), 1 mouse (1, 2), 2 the command

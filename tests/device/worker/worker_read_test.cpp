@@ -204,6 +204,31 @@ TEST_F(WorkerReadTest, ReceiverWithoutItsMouseIsNotReadUntilTheLinkComesUp) {
     EXPECT_EQ(Setting(1, setting::kReportRate), "2");
 }
 
+TEST_F(WorkerReadTest, ReadWithoutAnsweredColoursStoresEverythingElse) {
+    sim_.PlugCable(NewMouse());
+    drop_command_ = 0x14;
+    LogCapture log;
+    worker_->RunTask(task::kStartRead);
+    EXPECT_TRUE(log.Contains("0x14"));
+    EXPECT_EQ(Setting(1, setting::DpiGroupValue(2)), "1850");
+    EXPECT_EQ(Setting(1, setting::kButtonRespondTime), "2");
+    EXPECT_NE(Setting(1, setting::DpiGroupRgb(0)), std::to_string(0x102030));
+    EXPECT_TRUE(view_.Saw("ShowVersions T551: V1.05 | T552 | T580 | "));
+}
+
+TEST_F(WorkerReadTest, FailedWriteThroughTheReceiverMarksTheMouseLinked) {
+    const sim::SimDeviceId dongle = sim_.PlugReceiver(NewMouse(), true);
+    worker_->RunTask(task::kStartRead);
+    EXPECT_TRUE(view_.Saw("ShowVersions T551 | T552: V1.05 |  | T580"));
+    worker_->context().state.link_up = false;
+    view_.Clear();
+    sim_.InjectIgnoredCommands(dongle, 1);
+    worker_->RunTask(task::kWriteReportRate);
+    EXPECT_EQ(view_.Calls(), (std::vector<std::string>{"CloseTransientWindows", "SetDeviceState 11 1 1",
+                                                       "SetStatusLabel T52", "SetDeviceState 101 1 1"}));
+    EXPECT_TRUE(worker_->context().state.link_up);
+}
+
 TEST_F(WorkerReadTest, BusyRepliesAreWaitedOutAndSilenceFailsWithoutChangingTheStore) {
     const sim::SimMouseId mouse = NewMouse();
     const sim::SimDeviceId cable = sim_.PlugCable(mouse);

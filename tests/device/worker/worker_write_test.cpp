@@ -305,6 +305,28 @@ TEST_F(WorkerWriteTest, FactoryResetDeletesButtonRowsAndRestoresDpi) {
     EXPECT_TRUE(worker_->context().state.read_once.empty());
 }
 
+TEST(WorkerFactoryResetTest, VariantBReadsTheMouseInsteadOfDeletingButtonRows) {
+    WorkerFixture f(Variant::B);
+    const sim::SimMouseId mouse = f.sim_.CreateMouse(f.MouseConfig());
+    f.sim_.PlugCable(mouse);
+    f.worker_->RunTask(task::kStartRead);
+    KeyFunction key;
+    key.profile = 1;
+    key.key_code = 1;
+    key.macro_type = keygroup::kMouse;
+    key.macro_value = 2;
+    f.store_.SaveKeyFunction(key);
+    f.sim_.ClearWrites();
+    f.worker_->RunTask(task::kFactoryReset);
+    std::vector<KeyFunction> rows;
+    EXPECT_EQ(f.store_.ListKeyFunctions(1, rows), 1);
+    const std::vector<std::uint8_t> codes = f.Commands();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 0x0F);
+    EXPECT_EQ(codes[1], 0x11);  // the read that follows
+    EXPECT_EQ(f.sim_.MouseState(mouse)->factory_resets, 1);
+}
+
 TEST(WorkerRateDefaultTest, OnlyVariantBRestoresTheReportRate) {
     for (Variant variant : {Variant::A, Variant::B}) {
         WorkerFixture f(variant);

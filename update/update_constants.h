@@ -1,5 +1,6 @@
-// Fixed values of the update chain: task codes, offer kinds, update states, request
-// settings, progress values, firmware dialog steps, file-name formats and size bounds.
+// Fixed values of the update chain: offer kinds, update states, request settings, progress
+// values, firmware dialog steps, file-name formats and size bounds. (The task codes 23, 24,
+// 26 and 27 belong to the device worker's task list.)
 // Constants only; usable from any thread.
 #pragma once
 
@@ -8,14 +9,6 @@
 #include <cstdint>
 
 namespace tarnwick {
-
-// Device worker tasks that belong to the update chain.
-namespace task {
-inline constexpr int kProgramVersionCheck = 23;
-inline constexpr int kFirmwareVersionCheck = 24;
-inline constexpr int kProgramDownload = 26;
-inline constexpr int kFirmwareDownload = 27;
-}  // namespace task
 
 namespace update {
 

@@ -6,14 +6,14 @@ bool AnswerUpdateOffer(int kind, const UpdateFacts& facts, const TextLookup& tex
     if (kind == static_cast<int>(update::OfferKind::kProgram)) {
         const OfferWording wording = ProgramOfferWording(texts, facts.latest_program_version);
         if (!host.AskToUpdate(wording.caption, wording.text)) return false;
-        host.QueueTask(task::kProgramDownload);
+        host.QueueProgramDownload();
         host.ShowProgramDownloadDialog();
         return true;
     }
     if (kind == static_cast<int>(update::OfferKind::kFirmware)) {
         const OfferWording wording = FirmwareOfferWording(texts, facts.latest_firmware_version);
         if (!host.AskToUpdate(wording.caption, wording.text)) return false;
-        host.QueueTask(task::kFirmwareDownload);
+        host.QueueFirmwareDownload();
         host.ShowFirmwareUpdateDialog();
         return true;
     }

@@ -72,25 +72,6 @@ std::string FetchVersion(UpdateFetcher& fetcher, const std::string& address, std
 
 UpdateTasks::UpdateTasks(UpdateTaskParts parts) : parts_(std::move(parts)) {}
 
-bool UpdateTasks::Run(int code) {
-    switch (code) {
-        case task::kProgramVersionCheck:
-            CheckProgramVersion();
-            return true;
-        case task::kFirmwareVersionCheck:
-            CheckFirmwareVersion();
-            return true;
-        case task::kProgramDownload:
-            DownloadProgram();
-            return true;
-        case task::kFirmwareDownload:
-            DownloadFirmware();
-            return true;
-        default:
-            return false;
-    }
-}
-
 void UpdateTasks::CheckProgramVersion() {
     UpdateFacts facts;
     parts_.state.Update([&facts](UpdateFacts& current) {

@@ -1,6 +1,7 @@
 // The device worker's update tasks as one class with injected parts, so that the worker
 // only dispatches: 23 program version check, 24 firmware version check, 26 program
-// download and installation, 27 firmware download and transfer.
+// download and installation, 27 firmware download and transfer. The four methods match the
+// worker's UpdateTaskHandler one to one.
 // Thread rules: every task runs on the device worker and blocks it while the network
 // works; the UpdateView calls are made on that thread (the window hands them over).
 #pragma once
@@ -42,9 +43,6 @@ struct UpdateTaskParts {
 class UpdateTasks {
   public:
     explicit UpdateTasks(UpdateTaskParts parts);
-
-    // Runs task `code` when it is one of the four; false for any other code.
-    bool Run(int code);
 
     void CheckProgramVersion();   // 23
     void CheckFirmwareVersion();  // 24

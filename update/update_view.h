@@ -45,8 +45,9 @@ class UpdateOfferHost {
 
     // The two-button message box (ShowMessageBox); true when the user answered OK.
     virtual bool AskToUpdate(const std::string& caption, const std::string& text) = 0;
-    // Appends a task to the device worker's queue.
-    virtual void QueueTask(int task) = 0;
+    // Queue the device worker's download task: 26 (program) or 27 (firmware).
+    virtual void QueueProgramDownload() = 0;
+    virtual void QueueFirmwareDownload() = 0;
     // Creates the program download dialog (UpdateProcessDlg) and shows it modally.
     virtual void ShowProgramDownloadDialog() = 0;
     // Destroys a firmware dialog left from before, creates a new one (UpdateTipDlg) and

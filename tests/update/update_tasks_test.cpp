@@ -132,7 +132,7 @@ TEST_F(UpdateTasksTest, ProgramVersionCheck) {
             facts.program_update_state = update::kStateNotChecked;
         });
         view_.calls.clear();
-        MakeTasks().Run(task::kProgramVersionCheck);
+        MakeTasks().CheckProgramVersion();
         EXPECT_EQ(view_.calls, c.expected);
         const UpdateFacts facts = state_.Snapshot();
         EXPECT_EQ(facts.program_update_state, c.state);
@@ -168,20 +168,12 @@ TEST_F(UpdateTasksTest, FirmwareVersionCheck) {
             facts.firmware_update_state = update::kStateNotChecked;
         });
         view_.calls.clear();
-        MakeTasks().Run(task::kFirmwareVersionCheck);
+        MakeTasks().CheckFirmwareVersion();
         EXPECT_EQ(view_.calls, c.expected);
         const UpdateFacts facts = state_.Snapshot();
         EXPECT_EQ(facts.firmware_update_state, c.state);
         EXPECT_EQ(facts.latest_firmware_version, c.latest);
     }
-}
-
-TEST_F(UpdateTasksTest, TasksOutsideTheUpdateChainAreNotRun) {
-    UpdateTasks tasks = MakeTasks();
-    EXPECT_FALSE(tasks.Run(25));
-    EXPECT_FALSE(tasks.Run(1));
-    EXPECT_TRUE(view_.calls.empty());
-    EXPECT_TRUE(server_.Requests().empty());
 }
 
 // Records the offer dialog's answers and what follows from them.
@@ -192,7 +184,8 @@ class RecordingHost : public UpdateOfferHost {
         calls.push_back("ask " + caption + " | " + text);
         return answer_ok_;
     }
-    void QueueTask(int task) override { calls.push_back("queue " + std::to_string(task)); }
+    void QueueProgramDownload() override { calls.push_back("queue 26"); }
+    void QueueFirmwareDownload() override { calls.push_back("queue 27"); }
     void ShowProgramDownloadDialog() override { calls.push_back("program dialog"); }
     void ShowFirmwareUpdateDialog() override { calls.push_back("firmware dialog"); }
 
@@ -253,7 +246,7 @@ TEST_F(ProgramDownloadTest, SignedInstallerRunsAndTheProgramEnds) {
     keys_.WriteSignedInstaller(staging_ / "Mouse-Setup-1.0.6.run", staging_ / "Mouse-Setup-1.0.6.run.sig",
                                marker_, false);
     ServePackage({"Mouse-Setup-1.0.6.run", "Mouse-Setup-1.0.6.run.sig"});
-    MakeTasks().Run(task::kProgramDownload);
+    MakeTasks().DownloadProgram();
     EXPECT_EQ(view_.calls, (Calls{"end program"}));
     EXPECT_TRUE(testing::WaitForFile(marker_));
     EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.zip"));
@@ -279,7 +272,7 @@ TEST_F(ProgramDownloadTest, UnsignedOrTamperedInstallerIsDeletedAndNeverRun) {
         if (c.sign) files.push_back("Mouse-Setup-1.0.6.run.sig");
         ServePackage(files);
         view_.calls.clear();
-        MakeTasks().Run(task::kProgramDownload);
+        MakeTasks().DownloadProgram();
         EXPECT_TRUE(view_.calls.empty());
         EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.run"));
         EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.zip"));
@@ -293,7 +286,7 @@ TEST_F(ProgramDownloadTest, MissingPackageEndsTheChain) {
     fs::create_directories(Temp());
     keys_.WriteSignedInstaller(Temp() / "Mouse-Setup-1.0.6.run", Temp() / "Mouse-Setup-1.0.6.run.sig",
                                marker_, false);
-    MakeTasks().Run(task::kProgramDownload);
+    MakeTasks().DownloadProgram();
     EXPECT_TRUE(view_.calls.empty());
     EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.zip"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -326,7 +319,7 @@ Calls With(Calls steps, const Calls& tail) {
 
 TEST_F(FirmwareDownloadTest, StepsOfASuccessfulTransfer) {
     ServePackage({{"firmware     -106.bin", image_}});
-    MakeTasks().Run(task::kFirmwareDownload);
+    MakeTasks().DownloadFirmware();
     EXPECT_EQ(view_.calls, With({"step T590 5", "step T591 7", "step T591 10", "step T592 55",
                                  "step T592 100", "step T593 100"},
                                 kDialogEnd));
@@ -353,7 +346,7 @@ TEST_F(FirmwareDownloadTest, ImageNameFollowsTheVariant) {
         fs::remove_all(Temp());
         sent_images_.clear();
         ServePackage({{c.image_name, image_}});
-        MakeTasks(c.variant).Run(task::kFirmwareDownload);
+        MakeTasks(c.variant).DownloadFirmware();
         EXPECT_EQ(sent_images_.size(), c.sent ? 1u : 0u);
     }
 }
@@ -393,7 +386,7 @@ TEST_F(FirmwareDownloadTest, FailuresStillEndTheDialog) {
             server.RouteBody("/fw//mouse//firmware-106.zip", ReadFileBytes(zip));
         }
         view_.calls.clear();
-        MakeTasks(Variant::A, c.transfer_ok).Run(task::kFirmwareDownload);
+        MakeTasks(Variant::A, c.transfer_ok).DownloadFirmware();
         EXPECT_EQ(view_.calls, c.expected);
         EXPECT_FALSE(fs::exists(Temp() / "firmware-106.zip"));
     }

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kArrivalPauseMs = 1;
 constexpr auto kRemovalPause = std::chrono::milliseconds(500);
-constexpr std::size_t kLoggedNotifyBytes = 6;
 constexpr std::size_t kLinkFlagByte = 1;
 constexpr std::size_t kBatteryFirstByte = 2;
 constexpr std::size_t kBatterySecondByte = 3;
@@ -208,8 +207,9 @@ void DeviceWorker::ReadAfterSelection(int pause_ms) {
     context_.SetUpProfiles();
     context_.RefreshPages();
     const bool ok = reader_.FullRead(ReadKind::Initial);
-    if (FinishRead(ok, kReadFailed, true) && context_.parts.updates)
+    if (FinishRead(ok, kReadFailed, true) && context_.parts.updates) {
         context_.parts.updates->CheckFirmwareVersion();
+    }
 }
 
 void DeviceWorker::ReadAfterRemoval() {
@@ -257,7 +257,6 @@ void DeviceWorker::PollOnce() {
     if (report[0] == 0) return;
     DiagLog(kLogError, "mouse notify data: %02X %02X %02X %02X %02X %02X", report[0], report[1], report[2],
             report[3], report[4], report[5]);
-    static_assert(kLoggedNotifyBytes == 6);
     if (report[0] == notify::kDpiStage) HandleStageNotification(report[kStageByte]);
     if (report[0] == notify::kLinkState) HandleLinkNotification(report.data(), device_type);
 }

@@ -97,6 +97,13 @@ TEST_F(WorkerWriteStep100Test, DpiStagesAreClampedAndEncodedForTheSensor) {
     EXPECT_EQ(Setting(Active(), setting::DpiGroupValue(0)), "40");  // the store keeps what was stored
 }
 
+TEST_F(WorkerWriteTest, RawDpiThatDecodesBelowFiftyWasNotStored) {
+    // The fixture's mouse holds raw 0 in every stage: profile 1 keeps the description's values.
+    EXPECT_EQ(Setting(Active(), setting::DpiGroupValue(0)), "400");
+    EXPECT_EQ(Setting(Active(), setting::DpiGroupValue(5)), "12800");
+    EXPECT_EQ(Setting(Active(), setting::kDpiCount), std::to_string(Mouse().dpi_count));
+}
+
 TEST_F(WorkerWriteTest, SensorFlagSwitches) {
     const std::vector<std::tuple<const char*, std::uint8_t, std::uint8_t>> cases = {
         {"12", 1, 1}, {"8", 1, 0}, {"4", 0, 1}, {"0", 0, 0}, {"3", 0, 0}};

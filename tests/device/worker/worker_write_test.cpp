@@ -97,11 +97,15 @@ TEST_F(WorkerWriteStep100Test, DpiStagesAreClampedAndEncodedForTheSensor) {
     EXPECT_EQ(Setting(Active(), setting::DpiGroupValue(0)), "40");  // the store keeps what was stored
 }
 
-TEST_F(WorkerWriteTest, RawDpiThatDecodesBelowFiftyWasNotStored) {
-    // The fixture's mouse holds raw 0 in every stage: profile 1 keeps the description's values.
-    EXPECT_EQ(Setting(Active(), setting::DpiGroupValue(0)), "400");
-    EXPECT_EQ(Setting(Active(), setting::DpiGroupValue(5)), "12800");
-    EXPECT_EQ(Setting(Active(), setting::kDpiCount), std::to_string(Mouse().dpi_count));
+TEST(WorkerDpiReadTest, RawDpiThatDecodesBelowFiftyIsNotStored) {
+    WorkerFixture f;
+    sim::SimMouseConfig config = f.MouseConfig();
+    config.factory.dpi_raw_x[0] = config.factory.dpi_raw_y[0] = 0;
+    config.factory.dpi_raw_x[1] = config.factory.dpi_raw_y[1] = EncodeDpi(0x11, 900);
+    f.sim_.PlugCable(f.sim_.CreateMouse(config));
+    f.worker_->RunTask(task::kStartRead);
+    EXPECT_EQ(f.Setting(1, setting::DpiGroupValue(0)), "400");  // the description's value stays
+    EXPECT_EQ(f.Setting(1, setting::DpiGroupValue(1)), "900");
 }
 
 TEST_F(WorkerWriteTest, SensorFlagSwitches) {

@@ -24,6 +24,7 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"MButton2", CreatorOf<MButton2>()},
         {"MButton3", CreatorOf<MButton3>()},
         {"CImageButton", CreatorOf<CImageButton>()},
+        {"CHelpButton", CreatorOf<CImageButton>()},  // an image button whose tooltip is the help
         {"CTextButton", CreatorOf<CTextButton>()},
         {"CIconButton", CreatorOf<CIconButton>()},
         {"CCheckButton", CreatorOf<CCheckButton>()},

@@ -66,7 +66,7 @@ class MWindow {
     void KillTimer(int id);
     bool HasTimer(int id) const;
 
-    // Raw messages. PostMessage may be called from any thread; the message reaches
+    // Raw messages. PostMessage may be called from any thread while the object exists; the message reaches
     // OnWindowMessage on the window thread in posting order, or is dropped if the window is gone.
     void PostMessage(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);
     intptr_t SendMessage(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);

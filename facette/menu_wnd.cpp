@@ -78,4 +78,8 @@ void MenuWnd::CloseAll() {
     }
 }
 
+void ClosePopupLists() {
+    PopupList::CloseAll();
+}
+
 }  // namespace DUI

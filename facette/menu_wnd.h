@@ -38,4 +38,7 @@ class MenuWnd {
     std::vector<Item> items_;
 };
 
+// Closes every open pop-up list: combo box lists ("ComboWnd") and menus.
+void ClosePopupLists();
+
 }  // namespace DUI

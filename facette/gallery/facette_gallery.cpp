@@ -232,6 +232,40 @@ class GalleryDlg : public DUI::MDialog {
     }
 };
 
+// A question box as the program's message box draws it: layered, "bk_prompt.png" with 30-pixel
+// corners kept, caption, text and two buttons.
+class QuestionDlg : public DUI::MDialog {
+  public:
+    QuestionDlg() {
+        LoadBKImage("bk_prompt.png");
+        SetBackMode(1, 30);
+    }
+    void InitUI() override {
+        SetLayeredWindow(true);
+        const DUI::Rect client = GetClientRect();
+        const int w = client.Width(), h = client.Height(), c = w / 2;
+        auto* caption = dynamic_cast<DUI::MText*>(CreateControl("MText", 31, Rect{20, 15, w - 20, 45}));
+        caption->SetTitle("Delete macro");
+        caption->SetFont(16);
+        caption->SetAlignment(DUI::kAlignCenter);
+        auto* text = dynamic_cast<DUI::MText*>(CreateControl("MText", 32, Rect{20, 50, w - 20, h - 50}));
+        text->SetTitle("The selected macro is removed from every button that uses it. Continue?");
+        text->SetFont(16);
+        text->SetAlignment(DUI::kAlignCenter);
+        text->SetVAlignment(DUI::kVAlignCenter);
+        text->SetMultiLine(true);
+        text->SetTextColor(DUI::kWhite);
+        auto* ok = dynamic_cast<DUI::MButton*>(
+            CreateControl("MButton", 33, Rect{c - 120, h - 50, c - 20, h - 14}, "img_button.png"));
+        ok->SetTitle("OK");
+        ok->SetFont(16);
+        auto* cancel = dynamic_cast<DUI::MButton*>(
+            CreateControl("MButton", 34, Rect{c + 20, h - 50, c + 120, h - 14}, "img_button.png"));
+        cancel->SetTitle("Cancel");
+        cancel->SetFont(16);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,8 +273,10 @@ int main(int argc, char** argv) {
     DUI::Manager::SetInstance(QCoreApplication::applicationDirPath().toStdString());
     DUI::Manager::SetDeviceName("Tarnwick");
     const char* grab_path = nullptr;
+    const char* message_path = nullptr;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--grab") == 0) grab_path = argv[i + 1];
+        if (std::strcmp(argv[i], "--grab-message") == 0) message_path = argv[i + 1];
     }
     GalleryDlg gallery;
     if (!gallery.Create(nullptr, "Tarnwick", DUI::kStyleDialogPopup, 0, Rect{0, 0, kWidth, kHeight}))
@@ -248,6 +284,15 @@ int main(int argc, char** argv) {
     gallery.SetIcon(DUI::MRender::LoadIconFromFile("DeviceDriver.ico"));
     gallery.CenterWindow();
     gallery.SetMTimer(16);
+    if (message_path != nullptr) {
+        QuestionDlg question;
+        question.Create(&gallery, "MessageBox", DUI::kStyleDialogPopup, DUI::kExStyleToolWindow,
+                        Rect{0, 0, 430, 230});
+        question.CenterWindow();
+        DUI::Testing::ProcessEvents(300);
+        if (!DUI::Testing::Grab(&question, message_path)) return 1;
+        std::printf("saved %s\n", message_path);
+    }
     if (grab_path != nullptr) {
         DUI::Testing::ProcessEvents(500);
         const bool saved = DUI::Testing::Grab(&gallery, grab_path);

@@ -17,7 +17,7 @@ using DUI::Rect;
 
 const char* const kFrameClasses[] = {
     "MText",        "MPicture",    "MButton",     "MButton2",     "MButton3",
-    "CImageButton", "CTextButton", "CIconButton", "CCheckButton", "CRadioButton",
+    "CImageButton", "CHelpButton", "CTextButton", "CIconButton", "CCheckButton", "CRadioButton",
     "CColorButton", "MEdit",       "NumberEdit",  "MComboBox",    "MComboBox2",
     "MTabCtrl",     "MTabLayout",  "MProgress",   "MProgress2",   "MPalette",
     "CArea",        "CRoundArea",  "CDeviceList", "CDeviceState", "BatteryCtrl"};

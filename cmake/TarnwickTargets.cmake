@@ -35,6 +35,8 @@ function(tarnwick_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarnwick_test_support GTest::gmock GTest::gtest_main)
   add_dependencies(${name} tarnwick_data)
+  # Qt tests choose the offscreen platform themselves (and scripts/test.sh exports it), so the
+  # source folder is the only variable the tests need from here.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TARNWICK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "TARNWICK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

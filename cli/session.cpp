@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/app_registry.h"
@@ -165,6 +166,15 @@ CommandResult Session::ConnectDevice(const std::string& command) {
         if (!FindModel(*catalog_, *options_.device_type))
             return UsageError("--device " + std::to_string(*options_.device_type) +
                               " is not a supported model");
+        // A model that is not present is refused before anything is read or set up.
+        const std::vector<FoundDevice> found = Discover();
+        const bool present = std::any_of(found.begin(), found.end(), [this](const FoundDevice& device) {
+            return device.device_type == *options_.device_type;
+        });
+        if (!present)
+            return Failure(
+                ExitStatus::kNoDevice,
+                command + ": device type " + std::to_string(*options_.device_type) + " is not present");
         startup_.registry->WriteInt(kRegDeviceType, *options_.device_type);
     }
     log_->Clear();

@@ -1,0 +1,84 @@
+// tarnwick-cli profile and macro commands: switching, export then import, creation output.
+#include <fstream>
+
+#include "cli_runner.h"
+
+namespace tarnwick::testing {
+namespace {
+
+using CliProfileTest = CliFixture;
+
+TEST_F(CliProfileTest, SwitchingWritesTheOtherProfileToTheMouse) {
+    ASSERT_EQ(Run({"set", "report-rate", "250"}).status, 0);
+    ASSERT_EQ(Run({"button", "1", "disable"}).status, 0);
+    const CliRun run = Run({"profile", "switch", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.Has("\"id\":2,\"name\":\"Profile 2\"")) << run.out;
+    EXPECT_TRUE(run.Has("\"active\":true")) << run.out;
+    EXPECT_EQ(Mouse().report_rate, 0x01);  // profile 2 keeps the description's 1000 Hz
+    EXPECT_EQ(KeyEntry(1), (std::vector<int>{0x10, 0x02, 0x00}));
+
+    const CliRun list = Run({"profile", "list"});
+    EXPECT_TRUE(list.Has("{\"id\":2,\"name\":\"Profile 2\",\"shown_name\":\"Profile  2\",\"active\":true}"))
+        << list.out;
+    ASSERT_EQ(Run({"profile", "switch", "1"}).status, 0);
+    EXPECT_EQ(Mouse().report_rate, 0x04);
+    EXPECT_EQ(KeyEntry(1), (std::vector<int>{0x60, 0x00, 0x00}));
+}
+
+TEST_F(CliProfileTest, ExportThenImportRestoresTheProfileAndSendsIt) {
+    ASSERT_EQ(Run({"set", "dpi-stage", "1", "2000"}).status, 0);
+    ASSERT_EQ(Run({"button", "2", "media", "6"}).status, 0);
+    const auto file = temp_.path() / "Saved.xml";
+    const CliRun exported = Run({"profile", "export", "1", file.string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    ASSERT_EQ(Run({"set", "dpi-stage", "1", "4000"}).status, 0);
+    ASSERT_EQ(Run({"button", "reset-all"}).status, 0);
+    const CliRun imported = Run({"profile", "import", file.string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_TRUE(imported.Has("\"name\":\"Saved\"")) << imported.out;
+    EXPECT_TRUE(imported.Has("{\"stage\":1,\"dpi\":2000")) << imported.out;
+    EXPECT_EQ(Mouse().dpi_raw_x[1], 40);  // 2000 DPI on sensor 0x11
+    EXPECT_EQ(KeyEntry(2), (std::vector<int>{0x80, 0xE9, 0x00}));
+}
+
+TEST_F(CliProfileTest, MacroNewExportImportPrintTheirIds) {
+    ASSERT_EQ(Run({"read"}).status, 0);
+    const CliRun created = Run({"macro", "new"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_EQ(created.out, "{\"macro_id\":1,\"name\":\"Custom 1\"}\n");
+
+    const auto file = temp_.path() / "one.xml";
+    ASSERT_EQ(Run({"macro", "export", "1", file.string()}).status, 0);
+    const CliRun imported = Run({"macro", "import", file.string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_TRUE(imported.Has("\"macro_id\":2")) << imported.out;
+
+    const auto all = temp_.path() / "all.xml";
+    ASSERT_EQ(Run({"macro", "export-all", all.string()}).status, 0);
+    const CliRun both = Run({"macro", "import-all", all.string()});
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_TRUE(both.Has("{\"macro_id\":3,")) << both.out;
+    EXPECT_TRUE(both.Has("{\"macro_id\":4,")) << both.out;
+
+    // A store-only command needs no device; without --json it prints text for people.
+    const CliRun text = Run({"macro", "new"}, false);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "macro_id: 5\nname: Custom 5\n");
+}
+
+TEST_F(CliProfileTest, RenamingAMacroRenamesTheButtonsThatPlayIt) {
+    ASSERT_EQ(Run({"read"}).status, 0);
+    ASSERT_EQ(Run({"macro", "new"}).status, 0);
+    ASSERT_EQ(Run({"button", "3", "macro", "1"}).status, 0);
+    const CliRun renamed = Run({"macro", "rename", "1", "Burst"});
+    ASSERT_EQ(renamed.status, 0) << renamed.err;
+    EXPECT_TRUE(renamed.Has("\"buttons_renamed\":[3]")) << renamed.out;
+    EXPECT_TRUE(Run({"show"}).Has("\"function\":\"Burst\",\"group\":4"));
+    EXPECT_EQ(Run({"macro", "rename", "1", ""}).status, 4);
+}
+
+}  // namespace
+}  // namespace tarnwick::testing

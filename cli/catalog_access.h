@@ -22,6 +22,14 @@ struct ModelSummary {
     std::string dev_id;  // the identity of its first mode
 };
 
+// config.xml's software entry as the update checks use it.
+struct SoftwareAddresses {
+    std::string upgrade;
+    std::string version;
+    std::string pubkey;
+};
+SoftwareAddresses Software(const DeviceCatalog& catalog);
+
 std::shared_ptr<DeviceCatalog> LoadCatalog(const std::filesystem::path& program_folder);
 std::vector<ModelSummary> Models(const DeviceCatalog& catalog);
 std::optional<ModelSummary> FindModel(const DeviceCatalog& catalog, int device_type);

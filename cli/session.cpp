@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "app/app_registry.h"
 #include "app/text_ids.h"
@@ -227,6 +228,13 @@ CommandResult Session::Finish() {
     const std::optional<sim::SimMouseState> state = sim_->MouseState(sim_mouse_);
     if (!state || !SaveSimState(options_.sim_state, *state, error))
         return Failure(ExitStatus::kUsage, "--sim-state: " + error);
+    // A firmware image the endpoint took whole goes beside the state file.
+    const sim::SimFirmwareState firmware = sim_->Firmware(sim_device_);
+    if (firmware.Clean()) {
+        std::ofstream image(options_.sim_state.string() + ".firmware", std::ios::binary | std::ios::trunc);
+        image.write(reinterpret_cast<const char*>(firmware.image.data()),
+                    static_cast<std::streamsize>(firmware.image.size()));
+    }
     return Success();
 }
 

@@ -82,3 +82,28 @@ TEST_F(CliProfileTest, RenamingAMacroRenamesTheButtonsThatPlayIt) {
 
 }  // namespace
 }  // namespace tarnwick::testing
+
+namespace tarnwick::testing {
+namespace {
+
+TEST_F(CliProfileTest, DeletingAMacroLeavesTheButtonAndShowReadsAnyProfile) {
+    ASSERT_EQ(Run({"read"}).status, 0);
+    ASSERT_EQ(Run({"macro", "new"}).status, 0);
+    ASSERT_EQ(Run({"button", "3", "macro", "1"}).status, 0);
+    const CliRun deleted = Run({"macro", "delete", "1"});
+    ASSERT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(deleted.out, "{\"deleted\":1}\n");
+    const CliRun shown = Run({"show"});
+    EXPECT_TRUE(shown.Has("\"macros\":[]")) << shown.out;
+    EXPECT_TRUE(shown.Has("\"function\":\"Custom 1\",\"group\":4,\"value\":1")) << shown.out;
+
+    // Profile 2 has none of profile 1's assignments.
+    const CliRun other = Run({"show", "--profile", "2"});
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_TRUE(other.Has("\"profile\":{\"id\":2,")) << other.out;
+    EXPECT_FALSE(other.Has("\"group\":4")) << other.out;
+    EXPECT_EQ(Run({"show", "--profile", "7"}).status, 2);
+}
+
+}  // namespace
+}  // namespace tarnwick::testing

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "catalog/device_entry.h"
+
 namespace tarnwick {
 
 // The interface that carries the command frames, and the firmware-update interface.
@@ -60,8 +62,9 @@ inline constexpr std::size_t kMaxProductChars = 512;
 inline constexpr int kNoDeviceType = 0;
 inline constexpr int kUnmatchedDeviceType = 101;
 inline constexpr std::size_t kMinDevIdChars = 4;
-inline constexpr int kModeDirect = 0;
-inline constexpr int kModeReceiver = 1;
+// The connection modes are the catalogue's (kModeCable, kModeReceiver); a channel's "direct"
+// mode is the cable one.
+inline constexpr int kModeDirect = kModeCable;
 inline constexpr int kOnlineStateOffline = 0;
 inline constexpr int kOnlineStateOnline = 1;
 inline constexpr int kOnlineStateOther = 2;

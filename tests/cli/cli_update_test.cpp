@@ -4,9 +4,9 @@
 #include <regex>
 
 #include "cli_runner.h"
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 #include "update/update_server.h"
-#include "zip_fixtures.h"
+#include "support/zip_fixtures.h"
 
 namespace tarnwick::testing {
 namespace {

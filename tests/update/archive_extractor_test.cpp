@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "support/temp_dir.h"
-#include "zip_fixtures.h"
+#include "support/zip_fixtures.h"
 
 namespace tarnwick {
 namespace {

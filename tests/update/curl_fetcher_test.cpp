@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {

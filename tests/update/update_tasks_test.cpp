@@ -6,12 +6,12 @@
 #include <fstream>
 #include <thread>
 
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 #include "installer_fixture.h"
 #include "support/temp_dir.h"
 #include "update/curl_fetcher.h"
 #include "update/update_offer.h"
-#include "zip_fixtures.h"
+#include "support/zip_fixtures.h"
 
 namespace tarnwick {
 namespace {

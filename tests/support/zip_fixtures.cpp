@@ -1,4 +1,4 @@
-#include "zip_fixtures.h"
+#include "support/zip_fixtures.h"
 
 #include <cstdio>
 #include <cstdlib>

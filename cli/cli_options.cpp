@@ -46,8 +46,10 @@ bool ApplyValueOption(const std::string& name, const std::string& value, CliOpti
             options.sim_fault = SimFault::kIgnore;
         } else if (value == "busy") {
             options.sim_fault = SimFault::kBusy;
+        } else if (value == "link-down") {
+            options.sim_fault = SimFault::kLinkDown;
         } else {
-            error = "--sim-fault takes ignore or busy";
+            error = "--sim-fault takes ignore, busy or link-down";
         }
     }
     return error.empty();

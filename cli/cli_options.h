@@ -16,7 +16,8 @@ enum class SimulateMode { kOff, kCable, kReceiver };
 
 // Test-only faults of the simulated mouse, armed after the initial read so that the command's
 // own exchanges meet them.
-enum class SimFault { kNone, kIgnore, kBusy };
+// kLinkDown plugs the receiver with its mouse away.
+enum class SimFault { kNone, kIgnore, kBusy, kLinkDown };
 
 struct CliOptions {
     Variant variant = Variant::A;

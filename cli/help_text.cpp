@@ -93,9 +93,10 @@ program's rules (for example button 0, which keeps its function), with the reaso
 Testing only:
   --sim-state FILE      load the simulated mouse's state from FILE (when it exists) and save it
                         there at the end, so several runs see one mouse
-  --sim-fault ignore|busy
+  --sim-fault ignore|busy|link-down
                         the simulated mouse ignores, or answers busy to, the command's first
-                        exchange after the initial read
+                        exchange after the initial read; or (with --simulate=receiver) the
+                        receiver is plugged with its mouse away
 )";
 }
 

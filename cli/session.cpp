@@ -119,7 +119,8 @@ void Session::CreateBackend(std::shared_ptr<HidBackend>& backend) {
     sim::SimMouseConfig config;
     config.model_code = first.dev_id;
     sim_mouse_ = sim_->CreateMouse(config);
-    sim_device_ = options_.simulate == SimulateMode::kReceiver ? sim_->PlugReceiver(sim_mouse_, true)
+    const bool link_up = options_.sim_fault != SimFault::kLinkDown;
+    sim_device_ = options_.simulate == SimulateMode::kReceiver ? sim_->PlugReceiver(sim_mouse_, link_up)
                                                                : sim_->PlugCable(sim_mouse_);
     backend = sim_;
 }
@@ -134,6 +135,7 @@ void Session::ArmSimFault() {
             sim_->InjectBusyReplies(sim_device_, kSimBusyReplies, 1);
             break;
         case SimFault::kNone:
+        case SimFault::kLinkDown:
             break;
     }
 }

@@ -23,6 +23,13 @@ TEST_F(CliErrorTest, TheMouseNotAnsweringOrRefusingGivesOneNamingTheCommand) {
               "tarnwick-cli: set report-rate: the mouse refused command 0x02 (reply status 0x01)\n");
 }
 
+TEST_F(CliErrorTest, AReceiverWithoutItsMouseIsNotRead) {
+    const CliRun run = RunWith({"--simulate=receiver", "--sim-fault", "link-down"}, {"set", "lod", "2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tarnwick-cli: set lod: the receiver reports its mouse not connected\n");
+    EXPECT_EQ(Mouse().liftoff, 1);
+}
+
 struct UsageCase {
     std::vector<std::string> args;
     std::string message;

@@ -5,8 +5,8 @@
 
 #include "cli_runner.h"
 #include "support/http_test_server.h"
-#include "update/update_server.h"
 #include "support/zip_fixtures.h"
+#include "update/update_server.h"
 
 namespace tarnwick::testing {
 namespace {

@@ -1,6 +1,5 @@
-// The catalogue behind a pointer, and the few questions the tool asks of it. Kept apart from
-// the transport headers: the catalogue's records and the transport constants share names.
-// Functions only read the catalogue; any thread.
+// The catalogue behind a pointer, and the few questions the tool asks of it (models, mode
+// names, the update addresses). Functions only read the catalogue; any thread.
 #pragma once
 
 #include <filesystem>

@@ -1,7 +1,6 @@
 // tarnwick-cli firmware and update commands: a local image, and the update server played by a
 // local HTTP server named in a copy of the program folder.
 #include <fstream>
-#include <regex>
 
 #include "cli_runner.h"
 #include "support/http_test_server.h"

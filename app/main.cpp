@@ -1,23 +1,77 @@
-// Entry point of the windowed program. Until the window exists it runs the start-up
-// decisions and says what it found.
-#include <cstdio>
+// Entry point of the windowed program: the start-up decisions, the single-instance gate, the
+// main window and its event loop. "--simulate" runs it with a simulated mouse and a small window
+// to plug, unplug and work that mouse.
+#include <QApplication>
+#include <memory>
+#include <string_view>
 
+#include "app/app_registry.h"
+#include "app/autorun_entry.h"
 #include "app/command_line.h"
+#include "app/shell/single_instance.h"
 #include "app/startup.h"
 #include "catalog/device_catalog.h"
+#include "facette/manager.h"
+#include "platform/user_folders.h"
+#include "ui/device_main_dlg.h"
+#include "ui/sim_control_dlg.h"
+
+namespace {
+
+constexpr char kSimulateSwitch[] = "--simulate";
+constexpr int kAlreadyRunning = 0;
+constexpr int kStartFailed = 1;
+
+bool HasSwitch(int argc, char** argv, std::string_view name) {
+    for (int i = 1; i < argc; ++i)
+        if (name == argv[i]) return true;
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // Hidden in the tray is still running: only the program's own exits end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
     tarnwick::StartupOptions options;
     options.variant = tarnwick::Variant::TARNWICK_VARIANT;
     options.command_line = tarnwick::JoinCommandLine(argc, argv);
-    const tarnwick::StartupContext context = tarnwick::PrepareStartup(options);
+    const std::filesystem::path program_folder = tarnwick::ResolveProgramFolder({});
+    const tarnwick::StartupConfig config = tarnwick::ReadStartupConfig(program_folder);
 
-    tarnwick::DeviceCatalog catalog;
-    catalog.Load(context.program_folder, tarnwick::SkinFolder(context.program_folder, "default"), nullptr);
-    std::printf("%s %s (variant %s), language %d, %zu supported models, data in %s\n",
-                context.app_name.c_str(), catalog.software().version.c_str(),
-                tarnwick::VariantName(context.variant), context.lcid, catalog.models().size(),
-                context.user_data_folder.c_str());
-    std::printf("The main window is not built yet; this start ran the start-up steps only.\n");
-    return 0;
+    tarnwick::SingleInstance instance(config.caption);
+    if (instance.NotifyRunning()) return kAlreadyRunning;
+
+    options.program_folder = program_folder;
+    tarnwick::StartupContext context = tarnwick::PrepareStartup(options);
+    DUI::Manager::SetInstance(context.program_folder.string() + "/");
+    DUI::Manager::SetDeviceName(context.app_name);
+    DUI::Manager::SetFontName(tarnwick::ui::kInterfaceFont);
+
+    tarnwick::ui::MainWindowOptions window_options;
+    window_options.variant = context.variant;
+    window_options.program_folder = context.program_folder;
+    window_options.app_name = context.app_name;
+    window_options.languages = context.languages;
+    window_options.lcid = context.lcid;
+    window_options.user_data_folder = context.user_data_folder;
+    window_options.registry = context.registry.get();
+    window_options.simulate = HasSwitch(argc, argv, kSimulateSwitch);
+    window_options.autostart_file = tarnwick::AutostartFile(context.app_name);
+    window_options.executable = QCoreApplication::applicationFilePath().toStdString();
+
+    const bool hidden = tarnwick::StartsHidden(options.command_line,
+                                               context.registry->ReadInt(tarnwick::kRegAutorunMinimize));
+    auto window = std::make_unique<tarnwick::ui::DeviceMainDlg>(std::move(window_options));
+    if (!window->CreateMainWindow(hidden)) return kStartFailed;
+    instance.Listen([&window] { window->Restore(); });
+
+    std::unique_ptr<tarnwick::ui::SimControlDlg> simulator = tarnwick::ui::SimControlDlg::Open(*window);
+
+    const int code = QApplication::exec();
+    simulator.reset();
+    window.reset();
+    return code;
 }

@@ -1,0 +1,94 @@
+#include "ui/engine_host.h"
+
+#include "device/hid_device_manager.h"
+#include "device/hidapi_backend.h"
+#include "device/worker/device_discovery.h"
+#include "device/worker/device_worker.h"
+#include "device/worker/udev_monitor.h"
+#include "sim/sim_backend.h"
+#include "ui/engine_catalog.h"
+
+namespace tarnwick::ui {
+
+EngineHost::EngineHost(EngineOptions options, DeviceView& view)
+    : options_(std::move(options)), view_(view), alive_(std::make_shared<bool>(true)) {}
+
+EngineHost::~EngineHost() {
+    Stop();
+}
+
+void EngineHost::Prepare() {
+    catalog_ = LoadEngineCatalog(options_.program_folder, options_.skin_folder);
+    software_ = SoftwareOf(*catalog_);
+    store_.SetDataFolder(options_.user_data_folder.string() + "/");
+    store_.SetVariant(options_.variant);
+
+    if (options_.simulate) {
+        sim_ = std::make_shared<sim::SimBackend>();
+        sim::SimMouseConfig config;
+        sim_model_ = FindSimulatedModel(*catalog_, options_.simulate_type);
+        if (!sim_model_.dev_id.empty()) config.model_code = sim_model_.dev_id;
+        sim_mouse_ = sim_->CreateMouse(config);
+        PlugSimCable();
+        sim_->AddListener(this);
+        backend_ = sim_;
+    } else {
+        backend_ = std::make_shared<HidapiBackend>();
+        udev_ = std::make_unique<UdevMonitor>();
+        udev_->Start(*this);
+    }
+    manager_ = std::make_unique<HidDeviceManager>(backend_);
+    WorkerParts parts{*manager_,       store_,
+                      *catalog_,       description_,
+                      view_,           *options_.registry,
+                      options_.texts,  options_.program_folder,
+                      options_.variant};
+    worker_ = std::make_unique<DeviceWorker>(std::move(parts));
+}
+
+void EngineHost::PlugSimCable() {
+    if (!sim_ || sim_->IsPlugged(sim_cable_)) return;
+    sim::SimUsbIdentity identity;
+    identity.product_id = static_cast<std::uint16_t>(sim_model_.cable_pid);
+    sim_cable_ = sim_->PlugCable(sim_mouse_, identity);
+}
+
+void EngineHost::PlugSimReceiver(bool link_up) {
+    if (!sim_ || sim_->IsPlugged(sim_receiver_)) return;
+    sim::SimUsbIdentity identity;
+    identity.product_id = static_cast<std::uint16_t>(sim_model_.receiver_pid);
+    sim_receiver_ = sim_->PlugReceiver(sim_mouse_, link_up, identity);
+}
+
+void EngineHost::StartWorker() {
+    if (worker_) worker_->Start();
+}
+
+void EngineHost::Stop() {
+    if (udev_) udev_->Stop();
+    if (sim_) sim_->RemoveListener(this);
+    if (worker_) worker_->Stop();
+}
+
+void EngineHost::OnHotplug(const HotplugEvent& event) {
+    // Events come from the udev thread or whoever plugged a simulated device; the worker's
+    // hot-plug entry belongs to the window thread.
+    std::weak_ptr<bool> alive = alive_;
+    options_.post([this, alive, event] {
+        if (alive.expired() || !worker_) return;
+        std::shared_ptr<HidBackend> backend = backend_;
+        worker_->OnDeviceChange(event, [backend](const HotplugEvent& probed) {
+            return ProbeCommandInterface(*backend, probed.backend_path);
+        });
+    });
+}
+
+std::vector<ListedModel> EngineHost::Models() const {
+    return ListModels(*catalog_);
+}
+
+int EngineHost::CableReleaseNumber() const {
+    return manager_ ? manager_->ReleaseNumberOfMode(0).value_or(0) : 0;
+}
+
+}  // namespace tarnwick::ui

@@ -1,0 +1,117 @@
+// EngineHost: the device engine wired together for the main window: catalogue, store, model
+// description, HID device manager (hidapi, or the simulator for --simulate and the tests), the
+// DeviceWorker and the hot-plug source (udev, or the simulator's events).
+//
+// Thread rules: construct, Start, Stop and every accessor on the window thread. Hot-plug events
+// arrive on other threads and are handed to the window thread through `post`, where they reach
+// DeviceWorker::OnDeviceChange.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/variant.h"
+#include "catalog/device_description.h"
+#include "device/hotplug.h"
+#include "device/worker/worker_context.h"
+#include "store/config_store.h"
+#include "ui/engine_catalog.h"
+
+namespace tarnwick {
+
+class AppRegistry;
+class DeviceCatalog;
+class DeviceView;
+class DeviceWorker;
+class HidBackend;
+class HidDeviceManager;
+class UdevMonitor;
+namespace sim {
+class SimBackend;
+}
+
+namespace ui {
+
+// A supported model as the device list shows it.
+struct ListedModel {
+    std::string name;
+    int device_type = 0;
+    std::string image;
+};
+
+struct EngineOptions {
+    Variant variant = Variant::A;
+    std::filesystem::path program_folder;
+    std::filesystem::path skin_folder;
+    std::filesystem::path user_data_folder;
+    AppRegistry* registry = nullptr;
+    TextSource texts;
+    bool simulate = false;  // one simulated mouse, plugged by cable at start
+    int simulate_type = 0;  // its model (0: the catalogue's first)
+    // Hands a closure to the window thread (the ordered channel).
+    std::function<void(std::function<void()>)> post;
+};
+
+class EngineHost final : public HotplugListener {
+  public:
+    EngineHost(EngineOptions options, DeviceView& view);
+    ~EngineHost() override;
+    EngineHost(const EngineHost&) = delete;
+    EngineHost& operator=(const EngineHost&) = delete;
+
+    // Loads the catalogue, makes the backend and the worker and starts the hot-plug source.
+    // The worker thread is not started yet.
+    void Prepare();
+    // Starts the worker thread (does nothing when it runs).
+    void StartWorker();
+    // Stops hot-plug and the worker (waits at most 1000 ms). Safe to call twice.
+    void Stop();
+
+    DeviceWorker& worker() { return *worker_; }
+    // The selected model's description; read it on the thread that loaded it (the worker's view calls).
+    const DeviceDescription& description() const { return description_; }
+    const DeviceCatalog& catalog() const { return *catalog_; }
+    std::vector<ListedModel> Models() const;
+    // The USB release number of the first channel of cable mode; 0 when there is none.
+    int CableReleaseNumber() const;
+    const std::string& SoftwareVersion() const { return software_.version; }
+    const std::string& Website() const { return software_.website; }
+    const std::string& Feedback() const { return software_.feedback; }
+    const std::string& Faq() const { return software_.faq; }
+
+    // The simulator (null unless simulating) and its mouse and devices.
+    sim::SimBackend* simulator() { return sim_.get(); }
+    int sim_mouse() const { return sim_mouse_; }
+    int sim_cable() const { return sim_cable_; }
+    int sim_receiver() const { return sim_receiver_; }
+    // Plug the simulated mouse by cable, or its receiver, with the model's USB identities.
+    // Each does nothing while that device is plugged already.
+    void PlugSimCable();
+    void PlugSimReceiver(bool link_up);
+
+    void OnHotplug(const HotplugEvent& event) override;
+
+  private:
+    EngineOptions options_;
+    DeviceView& view_;
+    std::shared_ptr<DeviceCatalog> catalog_;
+    SoftwareTexts software_;
+    ConfigStore store_;
+    DeviceDescription description_;
+    std::shared_ptr<HidBackend> backend_;
+    std::shared_ptr<sim::SimBackend> sim_;
+    int sim_mouse_ = -1;
+    int sim_cable_ = -1;
+    int sim_receiver_ = -1;
+    SimulatedModel sim_model_;
+    std::unique_ptr<HidDeviceManager> manager_;
+    std::unique_ptr<DeviceWorker> worker_;
+    std::unique_ptr<UdevMonitor> udev_;
+    std::shared_ptr<bool> alive_;
+};
+
+}  // namespace ui
+}  // namespace tarnwick

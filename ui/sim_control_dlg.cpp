@@ -1,0 +1,161 @@
+#include "ui/sim_control_dlg.h"
+
+#include "device/worker/device_task.h"
+#include "device/worker/device_worker.h"
+#include "facette/m_button.h"
+#include "facette/m_text.h"
+#include "sim/sim_backend.h"
+#include "ui/device_main_dlg.h"
+#include "ui/engine_host.h"
+
+namespace tarnwick::ui {
+namespace {
+
+constexpr int kIdStatus = 30;
+constexpr int kIdPlugCable = 31;
+constexpr int kIdUnplugCable = 32;
+constexpr int kIdPlugReceiver = 33;
+constexpr int kIdUnplugReceiver = 34;
+constexpr int kIdLinkUp = 35;
+constexpr int kIdLinkDown = 36;
+constexpr int kIdDpiButton = 37;
+constexpr int kIdBattery = 38;
+constexpr int kWidth = 260;
+constexpr int kRowHeight = 40;
+constexpr int kButtonHeight = 32;
+constexpr int kTop = 60;
+constexpr int kGap = 10;
+constexpr int kBatteryLevels[] = {100, 75, 50, 25, 5};
+
+struct ButtonSpec {
+    int id;
+    const char* label;
+};
+constexpr ButtonSpec kButtons[] = {
+    {kIdPlugCable, "Plug cable"},       {kIdUnplugCable, "Unplug cable"},
+    {kIdPlugReceiver, "Plug receiver"}, {kIdUnplugReceiver, "Unplug receiver"},
+    {kIdLinkUp, "Receiver link up"},    {kIdLinkDown, "Receiver link down"},
+    {kIdDpiButton, "Press DPI button"}, {kIdBattery, "Next battery level"},
+};
+constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
+
+}  // namespace
+
+SimControlDlg::SimControlDlg(DeviceMainDlg& main) : main_(main), engine_(main.engine()) {}
+SimControlDlg::~SimControlDlg() = default;
+
+std::unique_ptr<SimControlDlg> SimControlDlg::Open(DeviceMainDlg& main) {
+    if (!main.engine().simulator()) return nullptr;
+    auto dialog = std::make_unique<SimControlDlg>(main);
+    const int height = kTop + kButtonCount * kRowHeight + kGap;
+    const DUI::Rect main_rect = main.GetWindowRect();
+    const int left = main_rect.left > kWidth + kGap ? main_rect.left - kWidth - kGap : main_rect.right + kGap;
+    if (!dialog->Create(nullptr, kSimControlName, DUI::kStyleDialogPopup, DUI::kExStyleToolWindow,
+                        DUI::Rect{left, main_rect.top, left + kWidth, main_rect.top + height}))
+        return nullptr;
+    return dialog;
+}
+
+void SimControlDlg::InitUI() {
+    GetPaintManager().SetBackColor(0x1A1A1A, 0x969696);
+    if (auto* status = dynamic_cast<DUI::MText*>(
+            CreateControl("MText", kIdStatus, DUI::Rect{kGap, 10, kWidth - kGap, 50}))) {
+        status->SetTextColor(DUI::kWhite);
+        status->SetMultiLine(true);
+    }
+    for (int i = 0; i < kButtonCount; ++i) {
+        const int top = kTop + i * kRowHeight;
+        if (auto* button = dynamic_cast<DUI::MButton*>(
+                CreateControl("MButton", kButtons[i].id,
+                              DUI::Rect{kGap, top, kWidth - kGap, top + kButtonHeight}, "img_button.png"))) {
+            button->SetTitle(kButtons[i].label);
+            button->SetTextColor(DUI::kWhite);
+        }
+    }
+    ShowStatus();
+}
+
+bool SimControlDlg::OnMessage(int id, int code, std::intptr_t /*value*/) {
+    if (code != DUI::kNotifyClick) return false;
+    switch (id) {
+        case kIdPlugCable:
+            PlugCable();
+            break;
+        case kIdUnplugCable:
+            UnplugCable();
+            break;
+        case kIdPlugReceiver:
+            PlugReceiver();
+            break;
+        case kIdUnplugReceiver:
+            UnplugReceiver();
+            break;
+        case kIdLinkUp:
+            SetLink(true);
+            break;
+        case kIdLinkDown:
+            SetLink(false);
+            break;
+        case kIdDpiButton:
+            PressDpiButton();
+            break;
+        case kIdBattery:
+            NextBattery();
+            break;
+        default:
+            return false;
+    }
+    ShowStatus();
+    return true;
+}
+
+void SimControlDlg::PlugCable() {
+    engine_.PlugSimCable();
+}
+
+void SimControlDlg::UnplugCable() {
+    engine_.simulator()->Unplug(engine_.sim_cable());
+}
+
+void SimControlDlg::PlugReceiver() {
+    engine_.PlugSimReceiver(link_up_);
+}
+
+void SimControlDlg::UnplugReceiver() {
+    if (engine_.sim_receiver() >= 0) engine_.simulator()->Unplug(engine_.sim_receiver());
+}
+
+void SimControlDlg::SetLink(bool up) {
+    link_up_ = up;
+    if (engine_.sim_receiver() >= 0) engine_.simulator()->SetLink(engine_.sim_receiver(), up);
+}
+
+void SimControlDlg::PressDpiButton() {
+    engine_.simulator()->PressDpiButton(engine_.sim_mouse());
+}
+
+void SimControlDlg::NextBattery() {
+    int next = kBatteryLevels[0];
+    for (std::size_t i = 0; i + 1 < std::size(kBatteryLevels); ++i)
+        if (battery_ == kBatteryLevels[i]) next = kBatteryLevels[i + 1];
+    battery_ = next;
+    sim::SimBackend* sim = engine_.simulator();
+    sim->SetBattery(engine_.sim_mouse(), static_cast<std::uint8_t>(battery_), 0);
+    // The mouse reports its battery with a link notification or when it is read.
+    if (engine_.sim_receiver() >= 0 && sim->IsPlugged(engine_.sim_receiver()) && link_up_)
+        sim->SetLink(engine_.sim_receiver(), true);
+    else
+        engine_.worker().Queue(task::kPickedRead);
+}
+
+void SimControlDlg::ShowStatus() {
+    sim::SimBackend* sim = engine_.simulator();
+    const bool cable = sim->IsPlugged(engine_.sim_cable());
+    const bool receiver = engine_.sim_receiver() >= 0 && sim->IsPlugged(engine_.sim_receiver());
+    std::string status = std::string("Cable: ") + (cable ? "plugged" : "unplugged") +
+                         ", receiver: " + (receiver ? (link_up_ ? "linked" : "no link") : "unplugged") +
+                         "\nBattery: " + std::to_string(battery_) + "%";
+    if (auto* text = GetControlAs<DUI::MText>(kIdStatus)) text->SetTitle(status);
+}
+
+}  // namespace tarnwick::ui

@@ -1,13 +1,16 @@
 // firmware check | update | flash FILE, update check: the worker's update tasks 24, 27 and 23
 // through the update library, and a local image sent through the update interface.
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "app/text_ids.h"
 #include "cli/commands.h"
 #include "cli/session.h"
-#include "cli/update_handler.h"
 #include "device/worker/device_task.h"
+#include "device/worker/device_worker.h"
+#include "device/worker/worker_updates.h"
 #include "update/update_constants.h"
 
 namespace tarnwick::cli {
@@ -15,9 +18,17 @@ namespace {
 
 constexpr char kFirmwareUsage[] = "firmware check | update | flash FILE";
 
-CliUpdateHandler& InstallHandler(Session& session) {
-    auto handler = std::make_unique<CliUpdateHandler>(session);
-    CliUpdateHandler& installed = *handler;
+WorkerUpdates& InstallHandler(Session& session) {
+    const LanguageTable* texts = &session.texts();
+    auto handler = std::make_unique<WorkerUpdates>(
+        session.manager(),
+        UpdateSources{session.catalog(), session.description(),
+                      [&session] { return session.worker().context().state.mouse_firmware; }},
+        session.view(), [texts](int number) { return texts->Text(number); },
+        session.startup().user_data_folder, session.variant(),
+        [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); });
+    WorkerUpdates& installed = *handler;
+    installed.SyncFacts();
     session.SetUpdateHandler(std::move(handler));
     return installed;
 }
@@ -31,7 +42,7 @@ JsonValue FirmwareJson(const UpdateFacts& facts) {
 }
 
 // Task 24 after the device read; the facts it leaves, or why there are none.
-CommandResult CheckFirmware(Session& session, const std::string& command, CliUpdateHandler*& handler) {
+CommandResult CheckFirmware(Session& session, const std::string& command, WorkerUpdates*& handler) {
     if (CommandResult connected = session.ConnectDevice(command); !connected.ok()) return connected;
     handler = &InstallHandler(session);
     const UpdateFacts before = handler->Facts();
@@ -49,7 +60,7 @@ CommandResult CheckFirmware(Session& session, const std::string& command, CliUpd
 }
 
 CommandResult FirmwareUpdate(Session& session, JsonValue& out) {
-    CliUpdateHandler* handler = nullptr;
+    WorkerUpdates* handler = nullptr;
     if (CommandResult checked = CheckFirmware(session, "firmware update", handler); !checked.ok())
         return checked;
     const UpdateFacts facts = handler->Facts();
@@ -79,10 +90,10 @@ CommandResult FirmwareFlash(Session& session, const std::string& file, JsonValue
     if (image.empty() || image.size() > update::kMaxFirmwareImageBytes)
         return UsageError("firmware flash: " + file + " is empty or larger than an image can be");
     if (CommandResult connected = session.ConnectDevice("firmware flash"); !connected.ok()) return connected;
-    CliUpdateHandler& handler = InstallHandler(session);
     CliView& view = session.view();
     const std::string step = session.Text(text::kUpdatingFirmware);
-    if (!handler.SendFirmware(image, [&view, &step](int percent) { view.ShowFirmwareStep(step, percent); }))
+    if (!SendFirmwareToCurrentDevice(session.manager(), image,
+                                     [&view, &step](int percent) { view.ShowFirmwareStep(step, percent); }))
         return Failure(ExitStatus::kDeviceFailed,
                        "firmware flash: the mouse's update interface did not take the image");
     out = JsonValue::MakeObject()
@@ -99,7 +110,7 @@ CommandResult RunFirmware(Session& session, CommandArgs& args, JsonValue& out) {
         return UsageError("unknown option " + flag + "; usage: " + kFirmwareUsage);
     const std::vector<std::string> words = args.rest();
     if (words.size() == 1 && words[0] == "check") {
-        CliUpdateHandler* handler = nullptr;
+        WorkerUpdates* handler = nullptr;
         if (CommandResult checked = CheckFirmware(session, "firmware check", handler); !checked.ok())
             return checked;
         out = FirmwareJson(handler->Facts());
@@ -114,7 +125,7 @@ CommandResult RunUpdate(Session& session, CommandArgs& args, JsonValue& out) {
     if (CommandResult r = ExpectWords(args, 1, "update check"); !r.ok()) return r;
     if (args.rest()[0] != "check") return UsageError("usage: update check");
     // The program check needs no device, as at the window's start.
-    CliUpdateHandler& handler = InstallHandler(session);
+    WorkerUpdates& handler = InstallHandler(session);
     const UpdateFacts before = handler.Facts();
     if (before.upgrade_address.empty()) return Refused("update check: config.xml gives no update address");
     if (CommandResult ran = session.RunTask(task::kCheckProgramUpdate, "update check"); !ran.ok()) return ran;

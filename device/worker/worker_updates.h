@@ -54,14 +54,14 @@ class WorkerUpdates final : public UpdateTaskHandler {
 
     // The facts after the last task (offers are worded from these on the window thread).
     UpdateFacts Facts() const { return state_.Snapshot(); }
+    // Takes the addresses and versions from their sources now; every task does this first,
+    // since they change between tasks (another model, another read).
+    void SyncFacts();
     CancelFlag& cancel_flag() { return cancel_; }
     // Whether the last task 27 reached the transfer, and whether every report was delivered.
     std::optional<bool> last_transfer() const { return last_transfer_; }
 
   private:
-    // Addresses and versions can change between tasks (another model, another read).
-    void SyncFacts();
-
     HidDeviceManager& manager_;
     UpdateSources sources_;
     CancelFlag cancel_;

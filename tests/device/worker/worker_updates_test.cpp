@@ -101,7 +101,9 @@ TEST_F(WorkerUpdatesTest, FirmwareUpdateFromCheckToTheMouseHoldingTheNewImage) {
     ServeFirmware(image);
     WorkerFixture& f = *fixture_;
     sim::SimMouseConfig config = f.MouseConfig();
-    const sim::SimDeviceId cable = f.sim_.PlugCable(f.sim_.CreateMouse(config), {.release_number = 0x0105});
+    sim::SimUsbIdentity identity;
+    identity.release_number = 0x0105;
+    const sim::SimDeviceId cable = f.sim_.PlugCable(f.sim_.CreateMouse(config), identity);
     f.worker_->RunTask(task::kStartRead);
     ASSERT_EQ(f.worker_->context().state.mouse_firmware, "105");
 
@@ -123,8 +125,9 @@ TEST_F(WorkerUpdatesTest, FirmwareUpdateFromCheckToTheMouseHoldingTheNewImage) {
 
 TEST_F(WorkerUpdatesTest, SameFirmwareOffersNothingAndAMissingPackageSendsNothing) {
     WorkerFixture& f = *fixture_;
-    const sim::SimDeviceId cable =
-        f.sim_.PlugCable(f.sim_.CreateMouse(f.MouseConfig()), {.release_number = 0x0106});
+    sim::SimUsbIdentity identity;
+    identity.release_number = 0x0106;
+    const sim::SimDeviceId cable = f.sim_.PlugCable(f.sim_.CreateMouse(f.MouseConfig()), identity);
     f.worker_->RunTask(task::kStartRead);
     server_.RouteBody(PathOf(FirmwareVersionAddress(server_.Url(kFirmwarePath))), kLatestFirmware);
 

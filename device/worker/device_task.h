@@ -26,4 +26,8 @@ inline constexpr int kCheckFirmwareUpdate = 24;
 inline constexpr int kDownloadProgram = 26;
 inline constexpr int kDownloadFirmware = 27;
 
+// Internal, never queued by a window: the model picked in the device list is loaded on the
+// worker (description and store switch), so no task ever sees the store change under it.
+inline constexpr int kLoadPickedModel = -4;
+
 }  // namespace tarnwick::task

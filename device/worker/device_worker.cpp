@@ -132,6 +132,9 @@ void DeviceWorker::RunTask(int task) {
         case task::kRemovalRead:
             ReadAfterRemoval();
             break;
+        case task::kLoadPickedModel:
+            discovery_.LoadDescription(picked_type_);
+            break;
         case task::kPickedRead:
             ReadPickedDevice();
             break;
@@ -322,7 +325,8 @@ PickResult DeviceWorker::PickDevice(int device_type) {
     if (!manager.IsTypeOnline(device_type)) return PickResult::NotOnline;
     if (device_type != context_.state.selected_type) {
         context_.SelectType(device_type);
-        discovery_.LoadDescription(device_type);
+        picked_type_ = device_type;
+        Queue(task::kLoadPickedModel);
     }
     const bool receiver = manager.ConnectionKind() == kConnectionReceiver;
     context_.parts.view.SetStatusLabel(context_.Text(receiver ? text::kStateWireless : text::kStateWired));

@@ -11,6 +11,7 @@
 // on the worker. The DeviceView is called from the worker thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -100,6 +101,7 @@ class DeviceWorker final : public TaskQueue {
     std::condition_variable wake_;
     std::condition_variable finished_;
     std::deque<int> queue_;
+    std::atomic<int> picked_type_{0};  // the model kLoadPickedModel loads
     bool running_ = false;
     bool finished_flag_ = true;
     bool last_step_polled_ = false;  // worker thread only

@@ -331,9 +331,14 @@ TEST_F(WorkerReadTest, SelectionAmongTwoModelsFollowsDeviceType) {
     EXPECT_EQ(manager_->CurrentType(), 12);
 
     EXPECT_EQ(worker_->PickDevice(205), PickResult::NotOnline);
+    const std::string strix_name = description_.device_name();
     EXPECT_EQ(worker_->PickDevice(kVireoType), PickResult::Entered);
-    EXPECT_EQ(worker_->QueuedTasks(), 1u);
+    EXPECT_EQ(worker_->QueuedTasks(), 2u) << "the model load and the read both run on the worker";
     EXPECT_EQ(registry_.ReadDeviceType(), kVireoType);
+    EXPECT_EQ(description_.device_name(), strix_name) << "nothing is loaded on the window thread";
+    worker_->RunUntilIdle();
+    EXPECT_NE(description_.device_name(), strix_name);
+    EXPECT_NE(store_.Path().find("tarnwick_m1_data.db"), std::string::npos);
 }
 
 TEST_F(WorkerReadTest, NoDeviceLeavesPollingOffAndTheWorkerIdle) {

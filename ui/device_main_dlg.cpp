@@ -769,10 +769,12 @@ void DeviceMainDlg::ShowBattery(int first, int /*second*/) {
     });
 }
 
-void DeviceMainDlg::ShowDeviceListBattery(int device_type, int first, int /*second*/) {
-    Post([this, device_type, first] {
+void DeviceMainDlg::ShowDeviceListBattery(int device_type, int /*first*/, int second) {
+    // The engine hands the list the two bytes the other way round from the indicator (B, A);
+    // the list shows the byte the indicator shows.
+    Post([this, device_type, second] {
         if (auto* list = GetControlAs<DUI::CDeviceList>(kIdDeviceList))
-            list->SetDeviceBattery(device_type, first, false);
+            list->SetDeviceBattery(device_type, second, false);
     });
 }
 

@@ -2,6 +2,11 @@
 // main window and its event loop. "--simulate" runs it with a simulated mouse and a small window
 // to plug, unplug and work that mouse.
 #include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -19,6 +24,9 @@
 namespace {
 
 constexpr char kSimulateSwitch[] = "--simulate";
+// Set by the start-up measurement script: the first paint of the main window is reported on
+// standard error as "first-paint <wall clock in ns>".
+constexpr char kFirstPaintVariable[] = "TARNWICK_REPORT_FIRST_PAINT";
 constexpr int kAlreadyRunning = 0;
 constexpr int kStartFailed = 1;
 
@@ -27,6 +35,21 @@ bool HasSwitch(int argc, char** argv, std::string_view name) {
         if (name == argv[i]) return true;
     return false;
 }
+
+class FirstPaintReporter final : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::fprintf(
+                stderr, "first-paint %lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::fflush(stderr);
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -67,6 +90,9 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<tarnwick::ui::DeviceMainDlg>(std::move(window_options));
     if (!window->CreateMainWindow(hidden)) return kStartFailed;
     instance.Listen([&window] { window->Restore(); });
+    FirstPaintReporter first_paint;
+    if (std::getenv(kFirstPaintVariable) != nullptr && window->Widget())
+        window->Widget()->installEventFilter(&first_paint);
 
     std::unique_ptr<tarnwick::ui::SimControlDlg> simulator = tarnwick::ui::SimControlDlg::Open(*window);
 

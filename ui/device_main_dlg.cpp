@@ -14,6 +14,7 @@
 #include "device/hid_constants.h"
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
+#include "device/worker/worker_updates.h"
 #include "facette/c_device_list.h"
 #include "facette/c_device_state.h"
 #include "facette/m_button.h"
@@ -31,6 +32,7 @@
 #include "ui/tray_icon.h"
 #include "ui/ui_ids.h"
 #include "ui/update_dialogs.h"
+#include "update/update_offer.h"
 
 namespace tarnwick::ui {
 namespace {
@@ -131,6 +133,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
     engine.texts = [this](int number) { return Text(number); };
     engine.simulate = options_.simulate;
     engine.simulate_type = options_.simulate_type;
+    engine.check_updates = options_.check_updates;
     engine.post = [](std::function<void()> task) { DUI::PostToWindowThread(std::move(task)); };
     engine_ = std::make_unique<EngineHost>(std::move(engine), *this);
     tray_ = std::make_unique<TrayIcon>(*this);
@@ -687,10 +690,15 @@ intptr_t DeviceMainDlg::OnWindowMessage(uint32_t message, uintptr_t wparam, intp
             if (wparam == 0) engine_->worker().SwitchProfile(static_cast<ProfileId>(lparam));
             return 0;
         case kMsgUpdateOffer:
+            if (WorkerUpdates* updates = engine_->updates())
+                AnswerUpdateOffer(
+                    static_cast<int>(wparam), updates->Facts(), [this](int number) { return Text(number); },
+                    *this);
+            return 0;
         case kMsgMacroListMenu:
         case kMsgMacroInsertMenu:
         case kMsgEventListMenu:
-            // Answered by the update chain and the macro page once they are installed.
+            // Answered by the macro page once it is installed.
             return 0;
         case kMsgApplyTexts:
             ApplyTexts();
@@ -934,6 +942,41 @@ void DeviceMainDlg::EndFirmwareDialog() {
 
 void DeviceMainDlg::EndProgramForInstaller() {
     Post([this] { EndProcess(kEndNow); });
+}
+
+// ---- UpdateOfferHost ----
+
+bool DeviceMainDlg::AskToUpdate(const std::string& caption, const std::string& question) {
+    return ShowMessageBox(this, caption, question, kButtonsQuestion,
+                          [this](int number) { return Text(number); }) != DUI::kIdCancel;
+}
+
+void DeviceMainDlg::QueueProgramDownload() {
+    engine_->worker().Queue(task::kDownloadProgram);
+}
+
+void DeviceMainDlg::QueueFirmwareDownload() {
+    engine_->worker().Queue(task::kDownloadFirmware);
+}
+
+void DeviceMainDlg::ShowProgramDownloadDialog() {
+    if (update_process_) update_process_->DestroyWindow();
+    update_process_ = std::make_unique<UpdateProcessDlg>();
+    if (!update_process_->Create(this, kUpdateProcessName, DUI::kStyleDialogPopup, DUI::kExStyleToolWindow,
+                                 DUI::Rect{0, 0, kUpdateProcessWidth, kUpdateProcessHeight}))
+        return;
+    update_process_->CenterWindow();
+    update_process_->ShowModal();
+}
+
+void DeviceMainDlg::ShowFirmwareUpdateDialog() {
+    if (update_tip_) update_tip_->DestroyWindow();
+    update_tip_ = std::make_unique<UpdateTipDlg>([this](int number) { return Text(number); });
+    if (!update_tip_->Create(this, kUpdateTipName, DUI::kStyleDialogPopup, DUI::kExStyleToolWindow,
+                             DUI::Rect{0, 0, kUpdateTipWidth, kUpdateTipHeight}))
+        return;
+    update_tip_->CenterWindow();
+    update_tip_->ShowModal();
 }
 
 }  // namespace tarnwick::ui

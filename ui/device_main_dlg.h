@@ -18,6 +18,7 @@
 #include "device/worker/device_view.h"
 #include "facette/m_dialog.h"
 #include "ui/save_wait_dlg.h"
+#include "update/update_view.h"
 
 namespace tarnwick {
 class AppRegistry;
@@ -53,11 +54,13 @@ struct MainWindowOptions {
     std::function<bool()> tray_available;
     // Timers of the save tip (default: the dialog's own).
     TipTimers save_tip_timers;
+    // Whether the update tasks are installed (they check the update server).
+    bool check_updates = true;
     // Whether OnInitDialog starts the worker thread (tests may run it later).
     bool start_worker = true;
 };
 
-class DeviceMainDlg final : public DUI::MDialog, public DeviceView {
+class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public UpdateOfferHost {
   public:
     explicit DeviceMainDlg(MainWindowOptions options);
     ~DeviceMainDlg() override;
@@ -134,6 +137,12 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView {
     void ShowFirmwareStep(const std::string& text, int percent) override;
     void EndFirmwareDialog() override;
     void EndProgramForInstaller() override;
+    // UpdateOfferHost (window thread, while answering message 1692).
+    bool AskToUpdate(const std::string& caption, const std::string& text) override;
+    void QueueProgramDownload() override;
+    void QueueFirmwareDownload() override;
+    void ShowProgramDownloadDialog() override;
+    void ShowFirmwareUpdateDialog() override;
 
   private:
     // Runs `apply` on the window thread after every call posted before it.

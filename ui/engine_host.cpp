@@ -1,10 +1,14 @@
 #include "ui/engine_host.h"
 
+#include <thread>
+
 #include "device/hid_device_manager.h"
 #include "device/hidapi_backend.h"
 #include "device/worker/device_discovery.h"
+#include "device/worker/device_view.h"
 #include "device/worker/device_worker.h"
 #include "device/worker/udev_monitor.h"
+#include "device/worker/worker_updates.h"
 #include "sim/sim_backend.h"
 #include "ui/engine_catalog.h"
 
@@ -44,6 +48,18 @@ void EngineHost::Prepare() {
                       options_.texts,  options_.program_folder,
                       options_.variant};
     worker_ = std::make_unique<DeviceWorker>(std::move(parts));
+    if (options_.check_updates) InstallUpdates();
+}
+
+void EngineHost::InstallUpdates() {
+    DeviceWorker* worker = worker_.get();
+    updates_ = std::make_unique<WorkerUpdates>(
+        *manager_,
+        UpdateSources{*catalog_, description_, [worker] { return worker->context().state.mouse_firmware; }},
+        view_, options_.texts, options_.user_data_folder, options_.variant,
+        [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); });
+    updates_->SyncFacts();
+    worker_->context().parts.updates = updates_.get();
 }
 
 void EngineHost::PlugSimCable() {
@@ -67,6 +83,8 @@ void EngineHost::StartWorker() {
 void EngineHost::Stop() {
     if (udev_) udev_->Stop();
     if (sim_) sim_->RemoveListener(this);
+    // A download in progress must not hold the worker's stop back.
+    if (updates_) updates_->cancel_flag().Cancel();
     if (worker_) worker_->Stop();
 }
 

@@ -29,6 +29,7 @@ class DeviceWorker;
 class HidBackend;
 class HidDeviceManager;
 class UdevMonitor;
+class WorkerUpdates;
 namespace sim {
 class SimBackend;
 }
@@ -49,8 +50,9 @@ struct EngineOptions {
     std::filesystem::path user_data_folder;
     AppRegistry* registry = nullptr;
     TextSource texts;
-    bool simulate = false;  // one simulated mouse, plugged by cable at start
-    int simulate_type = 0;  // its model (0: the catalogue's first)
+    bool simulate = false;      // one simulated mouse, plugged by cable at start
+    int simulate_type = 0;      // its model (0: the catalogue's first)
+    bool check_updates = true;  // install the update tasks (version checks over the network)
     // Hands a closure to the window thread (the ordered channel).
     std::function<void(std::function<void()>)> post;
 };
@@ -71,6 +73,8 @@ class EngineHost final : public HotplugListener {
     void Stop();
 
     DeviceWorker& worker() { return *worker_; }
+    // The update tasks; null when they are not installed.
+    WorkerUpdates* updates() { return updates_.get(); }
     // The selected model's description; read it on the thread that loaded it (the worker's view calls).
     const DeviceDescription& description() const { return description_; }
     const DeviceCatalog& catalog() const { return *catalog_; }
@@ -95,6 +99,8 @@ class EngineHost final : public HotplugListener {
     void OnHotplug(const HotplugEvent& event) override;
 
   private:
+    void InstallUpdates();
+
     EngineOptions options_;
     DeviceView& view_;
     std::shared_ptr<DeviceCatalog> catalog_;
@@ -108,6 +114,7 @@ class EngineHost final : public HotplugListener {
     int sim_receiver_ = -1;
     SimulatedModel sim_model_;
     std::unique_ptr<HidDeviceManager> manager_;
+    std::unique_ptr<WorkerUpdates> updates_;  // outlives the worker that calls it
     std::unique_ptr<DeviceWorker> worker_;
     std::unique_ptr<UdevMonitor> udev_;
     std::shared_ptr<bool> alive_;

@@ -91,6 +91,7 @@ class MainWindowTest : public ::testing::Test {
         options.user_data_folder = temp_.path() / "data";
         options.registry = registry_.get();
         options.simulate = true;
+        options.check_updates = false;  // no network in the tests
         options.simulate_type = simulate_type_;
         options.autostart_file = temp_.path() / "autostart" / "Tarnwick.desktop";
         options.executable = "/opt/tarnwick/tarnwick";

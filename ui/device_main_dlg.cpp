@@ -631,6 +631,7 @@ void DeviceMainDlg::RestoreDefaults() {
     if (ShowMessageBox(this, Text(text::kRestoreDefaultsCaption), Text(text::kRestoreDefaultsQuestion),
                        kButtonsQuestion, texts) == DUI::kIdCancel)
         return;
+    if (options_.variant == Variant::B) engine_->RecreateDatabase();
     engine_->worker().ForgetReadDevices();
     engine_->worker().Queue(task::kFactoryReset);
     ShowSaveTip();

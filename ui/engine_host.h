@@ -73,6 +73,8 @@ class EngineHost final : public HotplugListener {
     void Stop();
 
     DeviceWorker& worker() { return *worker_; }
+    // Variant B's restore defaults: the current model's database made again, empty.
+    bool RecreateDatabase() { return store_.RecreateDatabase(); }
     // The update tasks; null when they are not installed.
     WorkerUpdates* updates() { return updates_.get(); }
     // The selected model's description; read it on the thread that loaded it (the worker's view calls).

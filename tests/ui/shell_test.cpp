@@ -5,6 +5,7 @@
 
 #include "app/autorun_entry.h"
 #include "app/shell/single_instance.h"
+#include "app/text_ids.h"
 #include "facette/m_button.h"
 #include "facette/window_thread.h"
 #include "ui_fixture.h"
@@ -24,12 +25,12 @@ TEST(AutorunExecLine, QuotesAndEscapesThePath) {
         const char* path;
         const char* exec;
     };
-    for (const Case c : {Case{"/opt/tarnwick/tarnwick", R"("/opt/tarnwick/tarnwick" -autorun)"},
-                         Case{"/home/a b/tarnwick", R"("/home/a b/tarnwick" -autorun)"},
-                         Case{"/x/$HOME`id`/t", R"("/x/\\$HOME\\`id\\`/t" -autorun)"},
-                         Case{"/x/50%/t", R"("/x/50%%/t" -autorun)"},
-                         Case{"/x/\"q\"/t", R"("/x/\\"q\\"/t" -autorun)"}, Case{"/x/line\nExec=evil", ""},
-                         Case{"", ""}})
+    for (const Case c :
+         {Case{"/opt/tarnwick/tarnwick", R"("/opt/tarnwick/tarnwick" -autorun)"},
+          Case{"/home/a b/tarnwick", R"("/home/a b/tarnwick" -autorun)"},
+          Case{"/x/$HOME`id`/t", R"("/x/\\$HOME\\`id\\`/t" -autorun)"},
+          Case{"/x/50%/t", R"("/x/50%%/t" -autorun)"}, Case{"/x/\"q\"/t", R"("/x/\\"q\\"/t" -autorun)"},
+          Case{"/x/line\nExec=evil", ""}, Case{"", ""}})
         EXPECT_EQ(AutorunExecLine(c.path), c.exec) << c.path;
 }
 
@@ -39,9 +40,9 @@ TEST(StartsHidden, HideAnywhereOrAutorunWithMinimize) {
         int autorun_minimize;
         bool hidden;
     };
-    for (const Case c : {Case{"", 0, false}, Case{"-hide", 0, true}, Case{"x-hidey", 0, true},
-                         Case{"-autorun", 0, false}, Case{"-autorun", 1, true}, Case{"", 1, false},
-                         Case{"--simulate", 1, false}})
+    for (const Case c :
+         {Case{"", 0, false}, Case{"-hide", 0, true}, Case{"x-hidey", 0, true}, Case{"-autorun", 0, false},
+          Case{"-autorun", 1, true}, Case{"", 1, false}, Case{"--simulate", 1, false}})
         EXPECT_EQ(StartsHidden(c.command_line, c.autorun_minimize), c.hidden)
             << c.command_line << " " << c.autorun_minimize;
 }
@@ -108,6 +109,33 @@ TEST_F(MainWindowTest, RestoreDefaultsWithoutADeviceOnlyInforms) {
     });
     window.OnMessage(kIdPanelRestore, DUI::kNotifyClick, 0);
     EXPECT_EQ(window.save_tip(), nullptr);
+}
+
+}  // namespace
+}  // namespace tarnwick::ui::testing
+
+namespace tarnwick::ui::testing {
+namespace {
+
+TEST_F(MainWindowTest, RestoreDefaultsAsksAndOnlyGoesOnWhenConfirmed) {
+    DeviceMainDlg& window = Open();
+    ASSERT_TRUE(WaitListed());
+    ASSERT_TRUE(ClickDevice());
+    ASSERT_TRUE(WaitEntered(text::kStateWired));
+    for (int answer : {34, 33}) {
+        DUI::PostToWindowThread([answer] {
+            auto* box = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow("MessageBox"));
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->GetControl(34), nullptr);  // a question
+            EXPECT_TRUE(DUI::Testing::Click(box->GetControl(answer)));
+        });
+        ASSERT_TRUE(Click(kIdRestoreButton));
+        if (answer == 34) {
+            EXPECT_EQ(window.save_tip(), nullptr);
+        }
+    }
+    ASSERT_NE(window.save_tip(), nullptr);
+    EXPECT_TRUE(window.save_tip()->IsVisible());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "facette/window_thread.h"
 #include "sim/sim_backend.h"
 #include "ui/about_dlg.h"
+#include "ui/dpi_msg_dlg.h"
 #include "ui/message_box.h"
 #include "ui/mouse_palette_dlg.h"
 #include "ui/update_dialogs.h"
@@ -236,6 +237,38 @@ TEST_F(MainWindowTest, DeviceChangeHidesTheSaveTip) {
 TEST_F(MainWindowTest, DownloadProgressReachesTheOpenDialogOnly) {
     DeviceMainDlg& window = Open();
     EXPECT_EQ(window.SendMessage(kMsgDownloadProgress, 0, 10), 1);  // no dialog: dropped
+}
+
+}  // namespace
+}  // namespace tarnwick::ui::testing
+
+namespace tarnwick::ui::testing {
+namespace {
+
+TEST_F(MainWindowTest, AboutCommandShowsTheCableVersion) {
+    DeviceMainDlg& window = Open();
+    ASSERT_TRUE(WaitListed());
+    std::string shown;
+    DUI::PostToWindowThread([&shown] {
+        DUI::MDialog* about = FindDialog(kAboutName);
+        ASSERT_NE(about, nullptr);
+        shown = DUI::Testing::ShownText(about->GetControl(34));
+        EXPECT_TRUE(DUI::Testing::Click(about->GetControl(30)));
+    });
+    window.SendMessage(DUI::kWmCommand, kCommandAbout, 0);
+    EXPECT_EQ(shown, Text(text::kFirmwareVersionLabel) + ": v1.05");  // the simulator's release 0x0105
+}
+
+TEST_F(MainWindowTest, DpiButtonShowsTheDpiTipForTwoSeconds) {
+    DeviceMainDlg& window = Open();
+    ASSERT_TRUE(WaitListed());
+    ASSERT_TRUE(ClickDevice());
+    ASSERT_TRUE(WaitEntered(text::kStateWired));
+    ASSERT_NE(window.dpi_tip(), nullptr);
+    EXPECT_FALSE(window.dpi_tip()->IsVisible());
+    ASSERT_TRUE(window.engine().simulator()->PressDpiButton(window.engine().sim_mouse()));
+    ASSERT_TRUE(WaitUntil([&] { return window.dpi_tip()->IsVisible(); }));
+    EXPECT_TRUE(window.dpi_tip()->HasTimer(kDpiTipTimer));
 }
 
 }  // namespace

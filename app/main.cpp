@@ -66,6 +66,13 @@ int main(int argc, char** argv) {
 
     tarnwick::SingleInstance instance(config.caption);
     if (instance.NotifyRunning()) return kAlreadyRunning;
+    // Requests are answered from the event loop, when the window exists.
+    std::unique_ptr<tarnwick::ui::DeviceMainDlg> window;
+    const auto listening = instance.Listen([&window] {
+        if (window) window->Restore();
+    });
+    if (listening == tarnwick::SingleInstance::ListenResult::kOtherRunning && instance.NotifyRunning())
+        return kAlreadyRunning;
 
     options.program_folder = program_folder;
     tarnwick::StartupContext context = tarnwick::PrepareStartup(options);
@@ -87,9 +94,8 @@ int main(int argc, char** argv) {
 
     const bool hidden = tarnwick::StartsHidden(options.command_line,
                                                context.registry->ReadInt(tarnwick::kRegAutorunMinimize));
-    auto window = std::make_unique<tarnwick::ui::DeviceMainDlg>(std::move(window_options));
+    window = std::make_unique<tarnwick::ui::DeviceMainDlg>(std::move(window_options));
     if (!window->CreateMainWindow(hidden)) return kStartFailed;
-    instance.Listen([&window] { window->Restore(); });
     FirstPaintReporter first_paint;
     if (std::getenv(kFirstPaintVariable) != nullptr && window->Widget())
         window->Widget()->installEventFilter(&first_paint);

@@ -2,6 +2,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 namespace tarnwick {
 namespace {
@@ -14,7 +15,7 @@ constexpr std::size_t kMaxHexChars = 64;
 
 }  // namespace
 
-SingleInstance::SingleInstance(std::string name) : socket_name_(SocketName(name)) {}
+SingleInstance::SingleInstance(std::string name) : socket_name_(SocketPath(name)) {}
 
 SingleInstance::~SingleInstance() {
     if (server_) server_->close();
@@ -31,6 +32,12 @@ std::string SingleInstance::SocketName(const std::string& app_name) {
     return kSocketPrefix + hex;
 }
 
+std::string SingleInstance::SocketPath(const std::string& app_name) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) return SocketName(app_name);
+    return folder.toStdString() + "/" + SocketName(app_name);
+}
+
 bool SingleInstance::NotifyRunning(int timeout_ms) {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(socket_name_));
@@ -43,16 +50,18 @@ bool SingleInstance::NotifyRunning(int timeout_ms) {
     return true;
 }
 
-bool SingleInstance::Listen(std::function<void()> on_show) {
+SingleInstance::ListenResult SingleInstance::Listen(std::function<void()> on_show) {
     on_show_ = std::move(on_show);
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     const QString name = QString::fromStdString(socket_name_);
-    if (!server_->listen(name)) {
-        // Nobody answered NotifyRunning, so a socket file that is still there is stale.
-        QLocalServer::removeServer(name);
-        if (!server_->listen(name)) return false;
-    }
+    // Listening replaces a socket file of the same name, so first ask whether anyone owns it:
+    // another instance that started at the same moment, or only a file left by a crash.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(kReplyWaitMs)) return ListenResult::kOtherRunning;
+    QLocalServer::removeServer(name);
+    if (!server_->listen(name)) return ListenResult::kFailed;
     QObject::connect(server_.get(), &QLocalServer::newConnection, [this] {
         while (QLocalSocket* client = server_->nextPendingConnection()) {
             QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
@@ -64,7 +73,7 @@ bool SingleInstance::Listen(std::function<void()> on_show) {
             });
         }
     });
-    return true;
+    return ListenResult::kListening;
 }
 
 }  // namespace tarnwick

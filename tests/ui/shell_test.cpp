@@ -1,5 +1,7 @@
 // The shell: the autorun entry and its settings-panel switches, the hidden-start rule and the
 // single-instance socket name.
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -136,6 +138,33 @@ TEST_F(MainWindowTest, RestoreDefaultsAsksAndOnlyGoesOnWhenConfirmed) {
     }
     ASSERT_NE(window.save_tip(), nullptr);
     EXPECT_TRUE(window.save_tip()->IsVisible());
+}
+
+}  // namespace
+}  // namespace tarnwick::ui::testing
+
+namespace tarnwick::ui::testing {
+namespace {
+
+TEST(SingleInstanceGate, ALaterStartReachesTheFirstAndAStaleSocketIsTakenOver) {
+    DUI::Testing::EnsureApplication();
+    const std::string name = "Tarnwick gate test " + std::to_string(::getpid());
+    int shown = 0;
+    {
+        SingleInstance first(name);
+        EXPECT_FALSE(first.NotifyRunning(200));
+        ASSERT_EQ(first.Listen([&shown] { ++shown; }), SingleInstance::ListenResult::kListening);
+        SingleInstance second(name);
+        EXPECT_TRUE(second.NotifyRunning(200));
+        EXPECT_EQ(second.Listen(nullptr), SingleInstance::ListenResult::kOtherRunning);
+        EXPECT_TRUE(WaitUntil([&shown] { return shown >= 1; }));
+    }
+    // A socket file nobody listens on (left by a crash) does not keep the next start out.
+    std::filesystem::path stale = SingleInstance::SocketPath(name);
+    { std::ofstream(stale.string()) << ""; }
+    SingleInstance next(name);
+    EXPECT_FALSE(next.NotifyRunning(200));
+    EXPECT_EQ(next.Listen(nullptr), SingleInstance::ListenResult::kListening);
 }
 
 }  // namespace

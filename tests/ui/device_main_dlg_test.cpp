@@ -3,7 +3,9 @@
 #include "app/text_ids.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_tab_ctrl.h"
+#include "facette/window_thread.h"
 #include "sim/sim_backend.h"
+#include "ui/message_box.h"
 #include "ui/tray_icon.h"
 #include "ui_fixture.h"
 
@@ -192,6 +194,20 @@ TEST_F(MainWindowTest, TrayMenuExitEndsWithZero) {
     tray_ = true;
     DeviceMainDlg& window = Open();
     window.SendMessage(DUI::kWmCommand, kCommandTrayExit, 0);
+    EXPECT_EQ(ended_, std::vector<int>{0});
+}
+
+TEST_F(MainWindowTest, TrayRightClickMenuEndsTheProgramEvenUnderAModalDialog) {
+    tray_ = true;
+    DeviceMainDlg& window = Open();
+    // A message box is open; the tray menu is still answered.
+    DUI::PostToWindowThread([&window] {
+        window.SendMessage(kMsgTray, kTrayIconId, kTrayRightUp);
+        EXPECT_TRUE(DUI::Testing::ChooseMenuCommand(static_cast<int>(kCommandTrayExit)));
+        DUI::Testing::ProcessEvents(20);
+        if (auto* box = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow("MessageBox"))) box->DoCancel();
+    });
+    ShowMessageBox(&window, "caption", "text", kButtonsQuestion, nullptr);
     EXPECT_EQ(ended_, std::vector<int>{0});
 }
 

@@ -180,6 +180,17 @@ INSTANTIATE_TEST_SUITE_P(Modes, CloseButtonTest,
                              return std::string(param_info.param.name);
                          });
 
+TEST_F(MainWindowTest, ProfileSelectMessageMakesItActiveAndShowsItsName) {
+    DeviceMainDlg& window = Open();
+    ASSERT_TRUE(WaitListed());
+    ASSERT_TRUE(ClickDevice());
+    ASSERT_TRUE(WaitEntered(text::kStateWired));
+    ASSERT_TRUE(WaitUntil([&] { return Title(kIdProfileButton) == Text(text::kProfile) + " 1"; }));
+    window.SendMessage(kMsgProfileAction, 1, 2);  // another profile action: nothing here
+    window.SendMessage(kMsgProfileAction, 0, 2);
+    ASSERT_TRUE(WaitUntil([&] { return Title(kIdProfileButton) == Text(text::kProfile) + " 2"; }));
+}
+
 TEST_F(MainWindowTest, EndMessageOnlyWith610) {
     DeviceMainDlg& window = Open();
     window.SendMessage(kMsgEnd, 0, 611);

@@ -14,6 +14,9 @@ trap 'kill "$pid" 2>/dev/null; rm -rf "$scratch"' EXIT
 export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_RUNTIME_DIR=$scratch/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
+# Under the sanitizers: the X11 and font libraries keep caches until exit, which the leak check
+# would count; leaks of our own code are checked by the offscreen tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

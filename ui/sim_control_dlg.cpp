@@ -1,5 +1,8 @@
 #include "ui/sim_control_dlg.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
 #include "facette/m_button.h"
@@ -49,10 +52,19 @@ std::unique_ptr<SimControlDlg> SimControlDlg::Open(DeviceMainDlg& main) {
     auto dialog = std::make_unique<SimControlDlg>(main);
     const int height = kTop + kButtonCount * kRowHeight + kGap;
     const DUI::Rect main_rect = main.GetWindowRect();
-    const int left = main_rect.left > kWidth + kGap ? main_rect.left - kWidth - kGap : main_rect.right + kGap;
+    // Beside the main window where the screen has room, else at the screen's right edge.
+    int screen_right = main_rect.right + kGap + kWidth;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen_right = screen->availableGeometry().x() + screen->availableGeometry().width();
+    int left = main_rect.right + kGap;
+    if (main_rect.left >= kWidth + kGap)
+        left = main_rect.left - kWidth - kGap;
+    else if (left + kWidth > screen_right)
+        left = screen_right - kWidth;
     if (!dialog->Create(nullptr, kSimControlName, DUI::kStyleDialogPopup, DUI::kExStyleToolWindow,
-                        DUI::Rect{left, main_rect.top, left + kWidth, main_rect.top + height}))
+                        DUI::Rect{0, 0, kWidth, height}))
         return nullptr;
+    dialog->MoveWindow(DUI::Rect{left, main_rect.top, left + kWidth, main_rect.top + height});
     return dialog;
 }
 

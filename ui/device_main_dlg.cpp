@@ -58,13 +58,13 @@ constexpr char kMaximizeImage[] = "sysbtn_maximize.png";
 constexpr char kBuiltInProfileWord[] = "Profile";
 constexpr char kBuiltInProfileWordChinese[] = "配置";
 
-struct TabSpec {
+struct TabItem {
     int item_id;
     int text;
     const char* icon;
     int container;
 };
-constexpr TabSpec kTabs[] = {
+constexpr TabItem kTabs[] = {
     {kTabItemHome, text::kTabHome, "icon/tab_home.png", kIdHomePage},
     {kTabItemButtons, text::kTabButtons, "icon/tab_key.png", kIdButtonsPage},
     {kTabItemDpi, text::kTabPerformance, "icon/tab_dpi.png", kIdDpiPage},
@@ -233,7 +233,7 @@ void DeviceMainDlg::CreatePages() {
         CreateArea(buttons, "MTabLayout", kIdButtonsInner, DUI::Rect{});
     if (tabs) {
         tabs->SetItemSize(kTabItemWidth, kTabItemHeight);
-        for (const TabSpec& tab : kTabs) tabs->AddItem(std::string(), tab.item_id, tab.icon, tab.container);
+        for (const TabItem& tab : kTabs) tabs->AddItem(std::string(), tab.item_id, tab.icon, tab.container);
     }
     DUI::MControl* home = GetControl(kIdHomePage);
     if (!home) return;

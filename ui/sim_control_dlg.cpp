@@ -30,11 +30,11 @@ constexpr int kTop = 60;
 constexpr int kGap = 10;
 constexpr int kBatteryLevels[] = {100, 75, 50, 25, 5};
 
-struct ButtonSpec {
+struct SimButton {
     int id;
     const char* label;
 };
-constexpr ButtonSpec kButtons[] = {
+constexpr SimButton kButtons[] = {
     {kIdPlugCable, "Plug cable"},       {kIdUnplugCable, "Unplug cable"},
     {kIdPlugReceiver, "Plug receiver"}, {kIdUnplugReceiver, "Unplug receiver"},
     {kIdLinkUp, "Receiver link up"},    {kIdLinkDown, "Receiver link down"},

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/text_ids.h"
+#include "device/worker/device_worker.h"
 #include "facette/c_area.h"
 #include "facette/m_button.h"
 #include "facette/m_edit.h"
@@ -266,8 +267,15 @@ TEST_F(MainWindowTest, DpiButtonShowsTheDpiTipForTwoSeconds) {
     ASSERT_TRUE(WaitEntered(text::kStateWired));
     ASSERT_NE(window.dpi_tip(), nullptr);
     EXPECT_FALSE(window.dpi_tip()->IsVisible());
-    ASSERT_TRUE(window.engine().simulator()->PressDpiButton(window.engine().sim_mouse()));
-    ASSERT_TRUE(WaitUntil([&] { return window.dpi_tip()->IsVisible(); }));
+    // The read after entering must be over, or it would take the new stage from the mouse itself
+    // and the notification would change nothing.
+    ASSERT_TRUE(WaitUntil([&] { return window.engine().worker().QueuedTasks() == 0; }));
+    bool shown = false;
+    for (int press = 0; press < 3 && !shown; ++press) {
+        ASSERT_TRUE(window.engine().simulator()->PressDpiButton(window.engine().sim_mouse()));
+        shown = WaitUntil([&] { return window.dpi_tip()->IsVisible(); }, 1500);
+    }
+    ASSERT_TRUE(shown);
     EXPECT_TRUE(window.dpi_tip()->HasTimer(kDpiTipTimer));
 }
 

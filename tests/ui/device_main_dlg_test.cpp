@@ -88,11 +88,7 @@ TEST_F(MainWindowTest, ReceiverLinkLossAndReturnSwitchTheViews) {
     ASSERT_TRUE(WaitNoDevice());
     EXPECT_EQ(DUI::Testing::ShownText(Control(kIdStateLabel)), Text(text::kStateNoDevice));
 
-    // The worker re-opens the receivers after a link loss; a report sent meanwhile would be lost,
-    // as on real hardware, so let it settle.
-    DUI::Testing::ProcessEvents(300);
-    ASSERT_TRUE(engine.simulator()->SetLink(engine.sim_receiver(), true));
-    ASSERT_TRUE(WaitEntered(text::kStateWireless));
+    ASSERT_TRUE(LinkUpUntilEntered([&] { engine.simulator()->SetLink(engine.sim_receiver(), true); }));
     EXPECT_FALSE(Shown(kIdNoDevicePanel));
     EXPECT_EQ(window.current_tab_item(), kTabItemButtons);
 }

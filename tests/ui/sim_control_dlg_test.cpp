@@ -22,9 +22,8 @@ TEST_F(MainWindowTest, SimulatorWindowPlugsUnplugsAndSwitchesTheLink) {
     ASSERT_TRUE(WaitEntered(text::kStateWireless));
     ASSERT_TRUE(DUI::Testing::Click(simulator->GetControl(36)));  // "Receiver link down"
     ASSERT_TRUE(WaitNoDevice());
-    DUI::Testing::ProcessEvents(300);  // the worker re-opens the receivers after a link loss
-    ASSERT_TRUE(DUI::Testing::Click(simulator->GetControl(35)));  // "Receiver link up"
-    ASSERT_TRUE(WaitEntered(text::kStateWireless));
+    ASSERT_TRUE(
+        LinkUpUntilEntered([&] { DUI::Testing::Click(simulator->GetControl(35)); }));  // "Receiver link up"
 }
 
 TEST_F(MainWindowTest, NoSimulatorWindowWithoutTheSimulator) {

@@ -13,6 +13,7 @@
 
 #include "app/app_registry.h"
 #include "app/language_table.h"
+#include "app/text_ids.h"
 #include "facette/c_device_list.h"
 #include "facette/manager.h"
 #include "facette/testing.h"
@@ -131,6 +132,19 @@ class MainWindowTest : public ::testing::Test {
     bool WaitEntered(int state_text) {
         return WaitUntil(
             [this, state_text] { return Shown(kIdTabs) && Title(kIdStateLabel) == Text(state_text); });
+    }
+    // Raises the receiver's link until the window shows the device again. A report sent while
+    // the worker re-opens the receivers after a loss is lost, as on real hardware; the mouse
+    // then reports again.
+    bool LinkUpUntilEntered(const std::function<void()>& link_up) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            link_up();
+            if (WaitUntil(
+                    [this] { return Shown(kIdTabs) && Title(kIdStateLabel) == Text(text::kStateWireless); },
+                    1500))
+                return true;
+        }
+        return false;
     }
     bool WaitNoDevice() {
         return WaitUntil(

@@ -31,7 +31,9 @@ function(tarnwick_add_test name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  # The leak-check suppressions must be in each program itself (a static library's copy would
+  # never be linked, since nothing refers to it).
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarnwick_test_support GTest::gmock GTest::gtest_main)
   add_dependencies(${name} tarnwick_data)

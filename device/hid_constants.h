@@ -20,8 +20,6 @@ inline constexpr std::size_t kShortReportLength = 33;
 inline constexpr std::size_t kLongReportLength = 65;
 inline constexpr std::size_t kReportNumberOffset = 0;
 inline constexpr std::size_t kCommandOffset = 1;
-inline constexpr std::size_t kChecksumFirstOffset = 5;
-inline constexpr std::size_t kChecksumLastOffset = 31;
 inline constexpr std::size_t kChecksumOffset = 32;
 inline constexpr std::uint8_t kUnnumberedReport = 0x00;
 // Replies carry no report number: byte 1 is the status, 0 when the device accepted the request.

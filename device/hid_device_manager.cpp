@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/utf8_text.h"
+#include "device/output_report.h"
 
 namespace tarnwick {
 
@@ -55,14 +56,6 @@ bool IsAcceptedReply(int read_result, std::span<const std::uint8_t> reply) {
 }
 
 }  // namespace
-
-std::uint8_t FrameChecksum(std::span<const std::uint8_t> frame) {
-    unsigned sum = 0;
-    for (std::size_t i = kChecksumFirstOffset; i <= kChecksumLastOffset && i < frame.size(); ++i) {
-        sum += frame[i];
-    }
-    return static_cast<std::uint8_t>(sum & 0xFF);
-}
 
 HidDeviceManager::HidDeviceManager() : sleep_(RealSleep()) {}
 

@@ -139,7 +139,4 @@ class HidDeviceManager final : public IdentityRegistry {
     std::atomic<bool> wake_requested_{false};
 };
 
-// Sum of bytes 5..31 modulo 256; `frame` must hold at least 32 bytes.
-std::uint8_t FrameChecksum(std::span<const std::uint8_t> frame);
-
 }  // namespace tarnwick

@@ -21,10 +21,14 @@ std::uint8_t Nibbles(unsigned high, unsigned low) {
 
 }  // namespace
 
-std::uint8_t FrameChecksum(const OutputReport& report) {
+std::uint8_t FrameChecksum(std::span<const std::uint8_t> bytes) {
     unsigned sum = 0;
-    for (std::size_t i = frame::kPayload; i < frame::kChecksum; ++i) sum += report.bytes[i];
+    for (std::size_t i = frame::kPayload; i < frame::kChecksum && i < bytes.size(); ++i) sum += bytes[i];
     return static_cast<std::uint8_t>(sum & 0xFF);
+}
+
+std::uint8_t FrameChecksum(const OutputReport& report) {
+    return FrameChecksum(std::span(report.bytes));
 }
 
 void ApplyChecksum(OutputReport& report) {

@@ -47,7 +47,9 @@ struct PowerOptions {
     friend bool operator==(const PowerOptions&, const PowerOptions&) = default;
 };
 
-// Sum of bytes 5..31 modulo 256, the value byte 32 carries.
+// Sum of bytes 5..31 modulo 256, the value byte 32 carries; the transport writes it into every
+// command it sends. A shorter `frame` sums what it has.
+std::uint8_t FrameChecksum(std::span<const std::uint8_t> frame);
 std::uint8_t FrameChecksum(const OutputReport& report);
 void ApplyChecksum(OutputReport& report);
 

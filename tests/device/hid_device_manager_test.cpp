@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "device/fake_hid_backend.h"
+#include "device/output_report.h"
 
 namespace tarnwick {
 namespace {

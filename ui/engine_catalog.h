@@ -1,5 +1,4 @@
-// The catalogue behind a pointer and the few questions the window asks of it. Kept apart from
-// the transport headers, with which the catalogue's records share constant names.
+// The catalogue behind a pointer and the few questions the window asks of it.
 // Functions only read the catalogue; any thread.
 #pragma once
 

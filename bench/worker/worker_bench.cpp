@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/app_registry.h"
+#include "catalog/device_catalog.h"
 #include "catalog/device_description.h"
 #include "device/hid_device_manager.h"
 #include "device/sensor_limits.h"
@@ -28,9 +29,13 @@
 
 namespace tarnwick::bench {
 
-std::shared_ptr<DeviceCatalog> LoadBenchCatalog(const std::filesystem::path& program_folder);
-
 namespace {
+
+std::shared_ptr<DeviceCatalog> LoadBenchCatalog(const std::filesystem::path& program_folder) {
+    auto catalog = std::make_shared<DeviceCatalog>();
+    catalog->Load(program_folder, program_folder / "skins", nullptr);
+    return catalog;
+}
 
 using Clock = std::chrono::steady_clock;
 

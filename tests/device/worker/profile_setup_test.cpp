@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "catalog/device_description.h"
-#include "catalog_loader.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
 #include "support/temp_dir.h"
+#include "worker_fixture.h"
 
 namespace tarnwick::testing {
 namespace {

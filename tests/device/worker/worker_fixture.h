@@ -16,8 +16,8 @@
 
 #include "app/app_registry.h"
 #include "base/diag_log.h"
+#include "catalog/device_catalog.h"
 #include "catalog/device_description.h"
-#include "catalog_loader.h"
 #include "device/hid_device_manager.h"
 #include "device/sensor_limits.h"
 #include "device/worker/device_view.h"
@@ -27,6 +27,12 @@
 #include "support/temp_dir.h"
 
 namespace tarnwick::testing {
+
+inline std::shared_ptr<DeviceCatalog> LoadTestCatalog(const std::filesystem::path& program_folder) {
+    auto catalog = std::make_shared<DeviceCatalog>();
+    catalog->Load(program_folder, program_folder / "skins", nullptr);
+    return catalog;
+}
 
 // Lets the manager own a backend while the test keeps the simulator. A request whose command
 // byte is `drop_command` never reaches the mouse (so it is never answered).

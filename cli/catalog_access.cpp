@@ -11,11 +11,6 @@ std::shared_ptr<DeviceCatalog> LoadCatalog(const std::filesystem::path& program_
     return catalog;
 }
 
-SoftwareAddresses Software(const DeviceCatalog& catalog) {
-    const SoftwareInfo& software = catalog.software();
-    return {software.upgrade, software.version, software.upgrade_pubkey};
-}
-
 std::vector<ModelSummary> Models(const DeviceCatalog& catalog) {
     std::vector<ModelSummary> models;
     for (const DeviceEntry& entry : catalog.models()) {

@@ -1,5 +1,5 @@
-// The catalogue behind a pointer, and the few questions the tool asks of it (models, mode
-// names, the update addresses). Functions only read the catalogue; any thread.
+// The catalogue behind a pointer, and the few questions the tool asks of it (models and mode
+// names). Functions only read the catalogue; any thread.
 #pragma once
 
 #include <filesystem>
@@ -20,14 +20,6 @@ struct ModelSummary {
     std::string model;   // the description and database name
     std::string dev_id;  // the identity of its first mode
 };
-
-// config.xml's software entry as the update checks use it.
-struct SoftwareAddresses {
-    std::string upgrade;
-    std::string version;
-    std::string pubkey;
-};
-SoftwareAddresses Software(const DeviceCatalog& catalog);
 
 std::shared_ptr<DeviceCatalog> LoadCatalog(const std::filesystem::path& program_folder);
 std::vector<ModelSummary> Models(const DeviceCatalog& catalog);

@@ -435,7 +435,7 @@ void DeviceMainDlg::ApplyTexts() {
     for (const FixedText& fixed : kTitles) title(fixed.id, Text(fixed.number));
     for (const FixedText& fixed : kTooltips)
         if (DUI::MControl* control = GetControl(fixed.id)) control->SetTooltip(Text(fixed.number));
-    const std::string version = Text(text::kVersionLabel) + ": v" + engine_->SoftwareVersion();
+    const std::string version = Text(text::kVersionLabel) + ": v" + engine_->software().version;
     title(kIdVersionLabel, version);
     title(kIdPanelVersion, version);
     title(kIdPanelUpdateLabel, Text(text::kUpToDate));
@@ -558,16 +558,16 @@ bool DeviceMainDlg::OnMessage(int id, int code, std::intptr_t value) {
             }
             return true;
         case kIdFooterLink:
-            if (options_.variant == Variant::A) OpenAddress(engine_->Website());
+            if (options_.variant == Variant::A) OpenAddress(engine_->software().website);
             return true;
         case kIdWebsiteLink:
-            OpenAddress(engine_->Website());
+            OpenAddress(engine_->software().website);
             return true;
         case kIdFeedbackLink:
-            OpenAddress(engine_->Feedback());
+            OpenAddress(engine_->software().feedback);
             return true;
         case kIdFaqLink:
-            OpenAddress(engine_->Faq());
+            OpenAddress(engine_->software().qa);
             return true;
         case kIdRestoreButton:
         case kIdDeviceRestore:

@@ -34,9 +34,4 @@ SimulatedModel FindSimulatedModel(const DeviceCatalog& catalog, int device_type)
     return found;
 }
 
-SoftwareTexts SoftwareOf(const DeviceCatalog& catalog) {
-    const SoftwareInfo& software = catalog.software();
-    return SoftwareTexts{software.version, software.website, software.feedback, software.qa};
-}
-
 }  // namespace tarnwick::ui

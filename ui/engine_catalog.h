@@ -27,13 +27,5 @@ struct SimulatedModel {
 };
 // The model of `device_type`, or the first model for 0 or an unknown type.
 SimulatedModel FindSimulatedModel(const DeviceCatalog& catalog, int device_type);
-// The software's version and web addresses from config.xml.
-struct SoftwareTexts {
-    std::string version;
-    std::string website;
-    std::string feedback;
-    std::string faq;
-};
-SoftwareTexts SoftwareOf(const DeviceCatalog& catalog);
 
 }  // namespace tarnwick::ui

@@ -21,9 +21,13 @@ EngineHost::~EngineHost() {
     Stop();
 }
 
+const SoftwareInfo& EngineHost::software() const {
+    static const SoftwareInfo kNone;
+    return catalog_ ? catalog_->software() : kNone;
+}
+
 void EngineHost::Prepare() {
     catalog_ = LoadEngineCatalog(options_.program_folder, options_.skin_folder);
-    software_ = SoftwareOf(*catalog_);
     store_.SetDataFolder(options_.user_data_folder.string() + "/");
     store_.SetVariant(options_.variant);
 

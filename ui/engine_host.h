@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/variant.h"
+#include "catalog/device_catalog.h"
 #include "catalog/device_description.h"
 #include "device/hotplug.h"
 #include "device/worker/worker_context.h"
@@ -25,6 +26,7 @@ namespace tarnwick {
 class AppRegistry;
 class DeviceCatalog;
 class DeviceView;
+
 class DeviceWorker;
 class HidBackend;
 class HidDeviceManager;
@@ -83,10 +85,8 @@ class EngineHost final : public HotplugListener {
     std::vector<ListedModel> Models() const;
     // The USB release number of the first channel of cable mode; 0 when there is none.
     int CableReleaseNumber() const;
-    const std::string& SoftwareVersion() const { return software_.version; }
-    const std::string& Website() const { return software_.website; }
-    const std::string& Feedback() const { return software_.feedback; }
-    const std::string& Faq() const { return software_.faq; }
+    // config.xml's version and web addresses (empty before Prepare).
+    const SoftwareInfo& software() const;
 
     // The simulator (null unless simulating) and its mouse and devices.
     sim::SimBackend* simulator() { return sim_.get(); }
@@ -106,7 +106,6 @@ class EngineHost final : public HotplugListener {
     EngineOptions options_;
     DeviceView& view_;
     std::shared_ptr<DeviceCatalog> catalog_;
-    SoftwareTexts software_;
     ConfigStore store_;
     DeviceDescription description_;
     std::shared_ptr<HidBackend> backend_;

@@ -27,8 +27,10 @@
 #include "ui/about_dlg.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/engine_host.h"
+#include "ui/input/key_capture.h"
 #include "ui/message_box.h"
 #include "ui/mouse_palette_dlg.h"
+#include "ui/pages/page_set.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_ids.h"
 #include "ui/update_dialogs.h"
@@ -121,7 +123,10 @@ std::string ShownProfileName(const std::string& stored, const std::string& profi
 }  // namespace
 
 DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
-    : options_(std::move(options)), lcid_(options_.lcid), alive_(std::make_shared<bool>(true)) {
+    : options_(std::move(options)),
+      lcid_(options_.lcid),
+      alive_(std::make_shared<bool>(true)),
+      description_(std::make_shared<const DeviceDescription>()) {
     if (!options_.end_process) options_.end_process = [](int code) { QCoreApplication::exit(code); };
     if (!options_.tray_available) options_.tray_available = [] { return TrayIcon::Available(); };
     EngineOptions engine;
@@ -137,6 +142,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
     engine.post = [](std::function<void()> task) { DUI::PostToWindowThread(std::move(task)); };
     engine_ = std::make_unique<EngineHost>(std::move(engine), *this);
     tray_ = std::make_unique<TrayIcon>(*this);
+    if (options_.key_capture) key_capture_ = options_.key_capture();
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -184,6 +190,8 @@ void DeviceMainDlg::InitUI() {
     engine_->Prepare();
     CreateFrame();
     CreatePages();
+    pages_ = CreatePageSet(*this);
+    for (const auto& page : pages_) page->Create();
     CreateSettingsPanel();
     if (auto* list = GetControlAs<DUI::CDeviceList>(kIdDeviceList)) {
         list->ClearList();
@@ -332,6 +340,7 @@ void DeviceMainDlg::UISize() {
     LayoutFrame(w, h);
     LayoutHome(w, h);
     LayoutSettingsPanel(w, h);
+    for (const auto& page : pages_) page->Layout(w, h, vertical_scale_);
 }
 
 void DeviceMainDlg::LayoutFrame(int w, int h) {
@@ -448,6 +457,7 @@ void DeviceMainDlg::ApplyTexts() {
     if (save_tip_)
         if (auto* tip_text = save_tip_->GetControlAs<DUI::MText>(32))
             tip_text->SetTitle(Text(text::kSaveTip));
+    for (const auto& page : pages_) page->ApplyTexts();
 }
 
 void DeviceMainDlg::ChangeLanguage(int lcid) {
@@ -524,6 +534,8 @@ void DeviceMainDlg::CloseSettingsPanel() {
 // ---- Control notifications ----
 
 bool DeviceMainDlg::OnMessage(int id, int code, std::intptr_t value) {
+    for (const auto& page : pages_)
+        if (page->OnMessage(id, code, value)) return true;
     if (id == kIdTabs) {
         OnTabChosen(static_cast<int>(value));
         return true;
@@ -670,6 +682,10 @@ void DeviceMainDlg::ShowTrayMenu() {
 // ---- Window messages ----
 
 intptr_t DeviceMainDlg::OnWindowMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    for (const auto& page : pages_) {
+        intptr_t result = 0;
+        if (page->OnWindowMessage(message, wparam, lparam, result)) return result;
+    }
     switch (message) {
         case DUI::kWmCommand:
             if (wparam == kCommandTrayExit) EndProcess(kEndNow);
@@ -741,17 +757,21 @@ void DeviceMainDlg::ShowSaveTip() {
 
 // ---- DeviceView: every call is applied on the window thread, in call order ----
 
-void DeviceMainDlg::RefreshPage(DevicePage /*page*/) {
-    // The pages fill themselves from the store once they are installed in their containers.
+void DeviceMainDlg::RefreshPage(DevicePage page) {
+    Post([this, page] {
+        for (const auto& shown : pages_) shown->Refresh(page);
+    });
 }
 
 void DeviceMainDlg::DescriptionLoaded(const DescriptionLoad& found) {
     // Read on the thread that loaded the description; the window gets a copy.
     const DeviceDescription& description = engine_->description();
+    auto copy = std::make_shared<const DeviceDescription>(description);
     const bool lighting = description.lighting_page();
     const bool save_tips = description.show_save_tips();
     const std::string picture = found.picture ? description.picture() : std::string();
-    Post([this, lighting, save_tips, picture] {
+    Post([this, lighting, save_tips, picture, copy = std::move(copy)] {
+        description_ = copy;
         lighting_ = lighting;
         show_save_tips_ = save_tips;
         picture_ = picture;
@@ -761,6 +781,7 @@ void DeviceMainDlg::DescriptionLoaded(const DescriptionLoad& found) {
             mouse->SetImage(picture);
             UISize();
         }
+        for (const auto& page : pages_) page->DescriptionLoaded();
     });
 }
 
@@ -882,6 +903,7 @@ void DeviceMainDlg::CloseTransientWindows() {
                 window->ShowWindow(false);
         }
         if (save_tip_) save_tip_->ShowWindow(false);
+        for (const auto& page : pages_) page->CloseTransient();
     });
 }
 

@@ -12,11 +12,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/language_choice.h"
 #include "base/variant.h"
+#include "catalog/device_description.h"
 #include "device/worker/device_view.h"
 #include "facette/m_dialog.h"
+#include "ui/pages/page.h"
 #include "ui/save_wait_dlg.h"
 #include "update/update_view.h"
 
@@ -27,6 +30,7 @@ class AppRegistry;
 namespace tarnwick::ui {
 
 class DPIMsgDlg;
+class KeyCapture;
 class EngineHost;
 class TrayIcon;
 class UpdateProcessDlg;
@@ -58,6 +62,8 @@ struct MainWindowOptions {
     bool check_updates = true;
     // Whether OnInitDialog starts the worker thread (tests may run it later).
     bool start_worker = true;
+    // The key capture of the key fields and the recorder (tests pass their own).
+    std::function<std::unique_ptr<KeyCapture>()> key_capture;
 };
 
 class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public UpdateOfferHost {
@@ -101,6 +107,20 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     double vertical_scale() const { return vertical_scale_; }
     bool save_tips_enabled() const { return show_save_tips_; }
     bool lighting_enabled() const { return lighting_; }
+    Variant variant() const { return options_.variant; }
+    const std::filesystem::path& program_folder() const { return options_.program_folder; }
+    const std::string& font_name() const { return font_name_; }
+    // The key capture; null where none could be made.
+    KeyCapture* key_capture() const { return key_capture_.get(); }
+    // The window thread's copy of the selected model's description (empty before the first load).
+    const DeviceDescription& description() const { return *description_; }
+    // The first page of type T, or null.
+    template <class T>
+    T* FindPage() const {
+        for (const auto& page : pages_)
+            if (auto* found = dynamic_cast<T*>(page.get())) return found;
+        return nullptr;
+    }
 
     // DeviceView.
     void RefreshPage(DevicePage page) override;
@@ -179,6 +199,9 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     std::unique_ptr<SaveWaitDlg> save_tip_;
     std::unique_ptr<UpdateProcessDlg> update_process_;
     std::unique_ptr<UpdateTipDlg> update_tip_;
+    std::unique_ptr<KeyCapture> key_capture_;
+    std::vector<std::unique_ptr<Page>> pages_;
+    std::shared_ptr<const DeviceDescription> description_;
     std::shared_ptr<bool> alive_;
     int current_item_ = 1;
     int last_tab_ = 1;

@@ -75,6 +75,8 @@ class EngineHost final : public HotplugListener {
     void Stop();
 
     DeviceWorker& worker() { return *worker_; }
+    // The process-wide settings store; pages write changes here before queuing a task.
+    ConfigStore& store() { return store_; }
     // Variant B's restore defaults: the current model's database made again, empty.
     bool RecreateDatabase() { return store_.RecreateDatabase(); }
     // The update tasks; null when they are not installed.

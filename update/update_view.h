@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "update/check_result.h"
 #include "update/update_constants.h"
 
 namespace tarnwick {
@@ -23,6 +24,8 @@ class UpdateView {
     // update button (control 248).
     virtual void SetFirmwareUpdateLabel(const std::string& text) = 0;
     virtual void EnableFirmwareUpdateButton(bool enabled) = 0;
+    // The result of the last program or firmware check, for the window to show as it is.
+    virtual void ShowCheckResult(update::OfferKind /*kind*/, update::CheckResult /*result*/) {}
 
     // Posts the offer message (1692) for the window to answer on its thread.
     virtual void PostUpdateOffer(update::OfferKind kind) = 0;

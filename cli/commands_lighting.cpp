@@ -72,9 +72,10 @@ CommandResult CheckFeatures(const LightingPlan& plan, const LightRecord& row, co
 // The colour goes to the checked slot (the first one unless --slot says otherwise), by the
 // page's rule: the seven slots then become the row's colours.
 void ApplyColour(const LightingPlan& plan, LightRecord& row) {
-    lighting::SlotColours slots{};
-    for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<std::uint32_t>(row.color_values[i]);
-    row = lighting::ApplyColour(row, *plan.colour, slots, plan.slot.value_or(1) - 1);
+    lighting::SlotColours slot_colours{};
+    for (std::size_t i = 0; i < slot_colours.size(); ++i)
+        slot_colours[i] = static_cast<std::uint32_t>(row.color_values[i]);
+    row = lighting::ApplyColour(row, *plan.colour, slot_colours, plan.slot.value_or(1) - 1);
 }
 
 CommandResult Reset(Session& session, JsonValue& out) {

@@ -13,16 +13,16 @@ constexpr char kFullWidthColon[] = "\xEF\xBC\x9A";  // U+FF1A
 }  // namespace
 
 SlotColours InitialSlotColours() {
-    SlotColours slots{};
-    std::copy_n(kPresetColours.begin(), slots.size(), slots.begin());
-    return slots;
+    SlotColours slot_colours{};
+    std::copy_n(kPresetColours.begin(), slot_colours.size(), slot_colours.begin());
+    return slot_colours;
 }
 
 GroupsShown GroupsFor(std::int32_t config_func, double vertical_scale) {
     GroupsShown shown;
     shown.brightness = (config_func & kFeatureBrightness) != 0;
     shown.speed = (config_func & kFeatureSpeed) != 0;
-    shown.slots = (config_func & kFeatureColourSlots) != 0;
+    shown.slot_colours = (config_func & kFeatureColourSlots) != 0;
     shown.picker = (config_func & kFeatureColourPicker) != 0;
     int height = kBackgroundHeightBare;
     if (shown.picker)
@@ -82,13 +82,14 @@ ColourParts SplitColour(std::uint32_t colour) {
                        static_cast<int>((colour >> 16) & 0xFF)};
 }
 
-LightRecord ApplyColour(LightRecord row, std::uint32_t colour, SlotColours& slots,
+LightRecord ApplyColour(LightRecord row, std::uint32_t colour, SlotColours& slot_colours,
                         std::optional<int> checked_slot) {
     row.color_values[0] = static_cast<std::int32_t>(colour);
     if ((row.config_func & kFeatureColourSlots) == 0) return row;
     if (checked_slot && *checked_slot >= 0 && *checked_slot < kSlotCount)
-        slots[static_cast<std::size_t>(*checked_slot)] = colour;
-    for (std::size_t i = 0; i < slots.size(); ++i) row.color_values[i] = static_cast<std::int32_t>(slots[i]);
+        slot_colours[static_cast<std::size_t>(*checked_slot)] = colour;
+    for (std::size_t i = 0; i < slot_colours.size(); ++i)
+        row.color_values[i] = static_cast<std::int32_t>(slot_colours[i]);
     return row;
 }
 

@@ -44,7 +44,7 @@ SlotColours InitialSlotColours();
 struct GroupsShown {
     bool brightness = false;
     bool speed = false;
-    bool slots = false;
+    bool slot_colours = false;
     bool picker = false;
     int background_width = 0;
     int background_height = 0;
@@ -79,8 +79,8 @@ ColourParts SplitColour(std::uint32_t colour);
 
 // A colour chosen for the current mode's row: color_value1 takes it; a mode with the colour
 // slots gives it to the first checked slot (none checked: no slot changes) and then takes all
-// seven slot colours in order. `slots` is updated in place.
-LightRecord ApplyColour(LightRecord row, std::uint32_t colour, SlotColours& slots,
+// seven slot colours in order. `slot_colours` is updated in place.
+LightRecord ApplyColour(LightRecord row, std::uint32_t colour, SlotColours& slot_colours,
                         std::optional<int> checked_slot);
 
 }  // namespace tarnwick::lighting

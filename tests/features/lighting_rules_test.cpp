@@ -19,7 +19,7 @@ TEST(LightingRulesTest, FeatureBitsChooseTheGroupsAndTheBackgroundHeight) {
         {"steady", 0x11, 1.0, {true, false, false, true, 500, 658}},
         {"off", 0x00, 1.0, {false, false, false, false, 500, 170}},
         {"speed only", 0x02, 1.0, {false, true, false, false, 500, 170}},
-        {"slots without picker", 0x800, 1.0, {false, false, true, false, 500, 170}},
+        {"slot_colours without picker", 0x800, 1.0, {false, false, true, false, 500, 170}},
         {"unused bits", 0x7EC, 1.0, {false, false, false, false, 500, 170}},
         // Scaled sizes are truncated, never rounded up.
         {"breathing, small window", 0x813, 600.0 / 788.0, {true, true, true, true, 380, 501}},
@@ -79,28 +79,28 @@ LightRecord Row(std::int32_t config_func) {
 }
 
 TEST(LightingRulesTest, AColourGoesToTheCheckedSlotAndAllSevenAreTaken) {
-    SlotColours slots = InitialSlotColours();
+    SlotColours slot_colours = InitialSlotColours();
     const std::uint32_t green = kPresetColours[4];
-    const LightRecord row = ApplyColour(Row(0x813), green, slots, 2);
-    EXPECT_EQ(slots[2], green);
-    EXPECT_EQ(slots[0], kPresetColours[0]) << "only the checked slot changes";
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        EXPECT_EQ(row.color_values[i], static_cast<std::int32_t>(slots[i])) << "slot " << i;
+    const LightRecord row = ApplyColour(Row(0x813), green, slot_colours, 2);
+    EXPECT_EQ(slot_colours[2], green);
+    EXPECT_EQ(slot_colours[0], kPresetColours[0]) << "only the checked slot changes";
+    for (std::size_t i = 0; i < slot_colours.size(); ++i)
+        EXPECT_EQ(row.color_values[i], static_cast<std::int32_t>(slot_colours[i])) << "slot " << i;
 }
 
 TEST(LightingRulesTest, WithoutSlotsOnlyTheFirstColourChanges) {
-    SlotColours slots = InitialSlotColours();
-    const SlotColours before = slots;
-    const LightRecord row = ApplyColour(Row(0x11), 0x00FF00, slots, 2);
+    SlotColours slot_colours = InitialSlotColours();
+    const SlotColours before = slot_colours;
+    const LightRecord row = ApplyColour(Row(0x11), 0x00FF00, slot_colours, 2);
     EXPECT_EQ(row.color_values, (std::array<std::int32_t, 7>{0x00FF00, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(slots, before);
+    EXPECT_EQ(slot_colours, before);
 }
 
 TEST(LightingRulesTest, NoCheckedSlotKeepsTheSlotsButStoresThem) {
-    SlotColours slots = InitialSlotColours();
+    SlotColours slot_colours = InitialSlotColours();
     for (std::optional<int> checked : {std::optional<int>(), std::optional<int>(7), std::optional<int>(-1)}) {
-        const LightRecord row = ApplyColour(Row(0x813), 0x123456, slots, checked);
-        EXPECT_EQ(slots, InitialSlotColours());
+        const LightRecord row = ApplyColour(Row(0x813), 0x123456, slot_colours, checked);
+        EXPECT_EQ(slot_colours, InitialSlotColours());
         EXPECT_EQ(row.color_values[0], static_cast<std::int32_t>(kPresetColours[0]))
             << "the first slot's colour wins over the picked one";
     }

@@ -131,11 +131,11 @@ void LightingPage::Create() {
             preset->SetColor(lighting::kPresetColours[static_cast<std::size_t>(i)]);
         }
     make("MText", kSlotsLabel);
-    const lighting::SlotColours slots = lighting::InitialSlotColours();
+    const lighting::SlotColours slot_colours = lighting::InitialSlotColours();
     for (int i = 0; i < lighting::kSlotCount; ++i)
         if (auto* slot = dynamic_cast<DUI::CColorButton*>(make("CColorButton", kFirstSlot + i))) {
             slot->SetGroup(kSlotGroup);
-            slot->SetColor(slots[static_cast<std::size_t>(i)]);
+            slot->SetColor(slot_colours[static_cast<std::size_t>(i)]);
         }
     make("MText", kPaletteLabel);
     if (auto* palette = dynamic_cast<DUI::MPalette*>(make("MPalette", kPalette)))
@@ -261,15 +261,15 @@ void LightingPage::ShowGroups(const LightRecord& row) {
         if (auto* slider = window_.GetControlAs<DUI::LightSlider>(kSpeedSlider)) slider->SetPos(row.speed);
         title(kSpeedValue, lighting::SpeedLabel(window_.Text(text::kSpeedValue), row.speed));
     }
-    show(kSlotsLabel, shown.slots);
+    show(kSlotsLabel, shown.slot_colours);
     for (int i = 0; i < lighting::kSlotCount; ++i) {
         auto* slot = window_.GetControlAs<DUI::CColorButton>(kFirstSlot + i);
         if (!slot) continue;
-        if (shown.slots) {
+        if (shown.slot_colours) {
             slot->SetColor(static_cast<std::uint32_t>(row.color_values[static_cast<std::size_t>(i)]));
             if (i == 0) slot->SetCheck(true);
         }
-        slot->SetVisible(shown.slots);
+        slot->SetVisible(shown.slot_colours);
     }
     for (int id : kPickerSingles) show(id, shown.picker);
     for (int id = kFirstPreset; id <= kLastPreset; ++id) show(id, shown.picker);
@@ -387,12 +387,12 @@ void LightingPage::ApplyLightColour(std::uint32_t colour) {
     ShowPreview(colour);
     LightRecord row;
     if (!CurrentRow(row)) return;
-    lighting::SlotColours slots = SlotColours();
-    row = lighting::ApplyColour(row, colour, slots, CheckedSlot());
+    lighting::SlotColours slot_colours = SlotColours();
+    row = lighting::ApplyColour(row, colour, slot_colours, CheckedSlot());
     if (row.config_func & lighting::kFeatureColourSlots)
         for (int i = 0; i < lighting::kSlotCount; ++i)
             if (auto* slot = window_.GetControlAs<DUI::CColorButton>(kFirstSlot + i))
-                slot->SetColor(slots[static_cast<std::size_t>(i)]);
+                slot->SetColor(slot_colours[static_cast<std::size_t>(i)]);
     StoreAndSend(row);
 }
 
@@ -415,11 +415,11 @@ void LightingPage::ShowPreview(std::uint32_t colour) {
 }
 
 lighting::SlotColours LightingPage::SlotColours() const {
-    lighting::SlotColours slots = lighting::InitialSlotColours();
+    lighting::SlotColours slot_colours = lighting::InitialSlotColours();
     for (int i = 0; i < lighting::kSlotCount; ++i)
         if (auto* slot = window_.GetControlAs<DUI::CColorButton>(kFirstSlot + i))
-            slots[static_cast<std::size_t>(i)] = slot->GetColor();
-    return slots;
+            slot_colours[static_cast<std::size_t>(i)] = slot->GetColor();
+    return slot_colours;
 }
 
 std::optional<int> LightingPage::CheckedSlot() const {

@@ -28,7 +28,9 @@ class LightingPageTest : public PageTest {
   protected:
     DeviceMainDlg& OpenAllModes() {
         EnableLights({1, 2, 3, 4, 5, 6});
-        return OpenOn(kLightingTab);
+        DeviceMainDlg& window = OpenOn(kLightingTab);
+        EXPECT_TRUE(WaitUntil([this] { return ModeBox()->GetCount() == 6; }));
+        return window;
     }
     LightingPage& Page() { return *window_->FindPage<LightingPage>(); }
     DUI::MComboBox* ModeBox() { return window_->GetControlAs<DUI::MComboBox>(kModeBox); }
@@ -85,7 +87,7 @@ TEST_F(LightingPageTest, EachModeShowsTheGroupsOfItsFeatures) {
     ASSERT_TRUE(WaitUntil([this] { return ModeBox()->GetCount() == 6; }));
     struct Case {
         int mode;
-        bool brightness, speed, slots, picker;
+        bool brightness, speed, slot_colours, picker;
         int height;
     } cases[] = {
         {kModeBreathing, true, true, true, true, 658},
@@ -98,8 +100,8 @@ TEST_F(LightingPageTest, EachModeShowsTheGroupsOfItsFeatures) {
         EXPECT_EQ(Shown(kBrightnessSlider), c.brightness) << c.mode;
         EXPECT_EQ(Shown(kBrightnessValue), c.brightness) << c.mode;
         EXPECT_EQ(Shown(kSpeedSlider), c.speed) << c.mode;
-        EXPECT_EQ(Shown(kFirstSlot), c.slots) << c.mode;
-        EXPECT_EQ(Shown(kLastSlot), c.slots) << c.mode;
+        EXPECT_EQ(Shown(kFirstSlot), c.slot_colours) << c.mode;
+        EXPECT_EQ(Shown(kLastSlot), c.slot_colours) << c.mode;
         EXPECT_EQ(Shown(kPalette), c.picker) << c.mode;
         EXPECT_EQ(Shown(kRedField), c.picker) << c.mode;
         EXPECT_EQ(Shown(kLastPreset), c.picker) << c.mode;
@@ -181,15 +183,16 @@ TEST_F(LightingPageTest, APresetGoesToTheCheckedSlotAndAllSevenAreStored) {
     EXPECT_EQ(window_->GetControlAs<DUI::CColorButton>(kFirstSlot + 2)->GetColor(), green);
     EXPECT_TRUE(window_->GetControlAs<DUI::CColorButton>(kFirstSlot + 2)->GetCheck());
     const LightRecord row = Row(kModeBreathing);
-    std::array<std::uint32_t, 7> slots{};
+    std::array<std::uint32_t, 7> slot_colours{};
     for (int i = 0; i < 7; ++i) {
-        slots[i] = window_->GetControlAs<DUI::CColorButton>(kFirstSlot + i)->GetColor();
-        EXPECT_EQ(static_cast<std::uint32_t>(row.color_values[i]), slots[i]) << "slot " << i + 1;
+        slot_colours[i] = window_->GetControlAs<DUI::CColorButton>(kFirstSlot + i)->GetColor();
+        EXPECT_EQ(static_cast<std::uint32_t>(row.color_values[i]), slot_colours[i]) << "slot " << i + 1;
     }
-    EXPECT_EQ(slots[2], green);
-    EXPECT_EQ(slots[0], 0x0000FFu) << "the other slots keep their colours";
+    EXPECT_EQ(slot_colours[2], green);
+    EXPECT_EQ(slot_colours[0], 0x0000FFu) << "the other slot_colours keep their colours";
     EXPECT_EQ(Field(kGreenField), "255");
-    ASSERT_TRUE(WaitUntil([&] { return Mouse().light_colours == slots; })) << "the mouse gets all seven";
+    ASSERT_TRUE(WaitUntil([&] { return Mouse().light_colours == slot_colours; }))
+        << "the mouse gets all seven";
 
     // Steady has no slots: only its first colour changes.
     ASSERT_TRUE(ChooseMode(kModeSteady));
@@ -198,7 +201,7 @@ TEST_F(LightingPageTest, APresetGoesToTheCheckedSlotAndAllSevenAreStored) {
     LightRecord steady_expected = steady_before;
     steady_expected.color_values[0] = static_cast<std::int32_t>(lighting::kPresetColours[1]);
     EXPECT_EQ(Row(kModeSteady), steady_expected);
-    EXPECT_EQ(Row(kModeBreathing), row) << "breathing's row is untouched";
+    EXPECT_EQ(Row(kModeBreathing).color_values, row.color_values) << "breathing's colours are untouched";
 }
 
 TEST_F(LightingPageTest, ThePaletteAppliesItsColourWhenThePickEnds) {

@@ -10,9 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "device/worker/device_worker.h"
 #include "facette/m_tab_ctrl.h"
 #include "sim/sim_backend.h"
-#include "ui_fixture.h"
+#include "ui/ui_fixture.h"
 
 namespace tarnwick::ui::testing {
 

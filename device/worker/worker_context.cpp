@@ -66,6 +66,9 @@ void WorkerContext::RefreshDpiPage() {
 void WorkerContext::RefreshLightingPage() {
     if (!parts.description.lighting_page()) return;
     EnsureLightRows(parts.store, state.active_profile, parts.description);
+    // The page fills itself later, on the window thread; a write that follows at once (write-all
+    // after a profile switch) must already send the profile's active mode.
+    state.light_effect = parts.store.GetActiveLightMode(state.active_profile);
     parts.view.RefreshPage(DevicePage::Lighting);
 }
 

@@ -152,6 +152,8 @@ void LightingPage::Create() {
             field->SetTitle("255");
         }
     }
+    // Until a mode is shown, no group is.
+    ShowGroups(LightRecord{});
 }
 
 void LightingPage::Layout(int /*w*/, int /*h*/, double vertical_scale) {
@@ -212,6 +214,10 @@ void LightingPage::Refresh(DevicePage page) {
     if (page == DevicePage::Lighting) FillLightPage();
 }
 
+void LightingPage::CloseTransient() {
+    if (auto* box = window_.GetControlAs<DUI::MComboBox>(kModeBox)) box->CloseDropDown();
+}
+
 void LightingPage::FillLightPage() {
     auto* box = window_.GetControlAs<DUI::MComboBox>(kModeBox);
     if (!box) return;
@@ -224,7 +230,10 @@ void LightingPage::FillLightPage() {
     store.ListLights(profile, rows);
     for (const LightRecord& row : rows) box->AddItem(window_.Text(row.reserved), row.mode);
     current_mode_ = store.GetActiveLightMode(profile);
-    box->SelectData(current_mode_);
+    // A mouse may run a mode this model has no row for (a mouse in "off" when the model offers
+    // no off row): the page then shows the first mode rather than an empty box and stray groups.
+    // Nothing is sent; the mouse keeps its mode until the user chooses one.
+    if (!box->SelectData(current_mode_) && box->GetCount() > 0) box->SetCurSel(0);
     ApplyLightMode();
 }
 

@@ -27,6 +27,7 @@ class LightingPage final : public Page {
     bool OnMessage(int id, int code, std::intptr_t value) override;
     void ApplyTexts() override;
     void Refresh(DevicePage page) override;
+    void CloseTransient() override;
 
     // Fills the mode box from the active profile's rows and shows the active mode.
     void FillLightPage();

@@ -82,6 +82,19 @@ TEST_F(LightingPageTest, AModelWithOnlySteadyAndOffListsTwoModesAndSelectsOff) {
     EXPECT_EQ(BackgroundHeight(), Scaled(170));
 }
 
+TEST_F(LightingPageTest, AMouseInAModeWithoutARowShowsTheFirstModeAndSendsNothing) {
+    EnableLights({1, 2});  // no "off" row; the simulated mouse starts in off
+    OpenOn(kLightingTab);
+    ASSERT_TRUE(WaitUntil([this] { return ModeBox()->GetCount() == 2 && ModeBox()->GetCurData() == kModeFlowing; }));
+    EXPECT_EQ(Title(kModeBox), Text(text::kModeFlowingLight));
+    EXPECT_TRUE(Shown(kBrightnessSlider));
+    EXPECT_TRUE(Shown(kSpeedSlider));
+    EXPECT_FALSE(Shown(kPalette));
+    EXPECT_EQ(BackgroundHeight(), Scaled(430));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Mouse().light_effect, kModeOff) << "showing a mode sends nothing";
+}
+
 TEST_F(LightingPageTest, EachModeShowsTheGroupsOfItsFeatures) {
     OpenAllModes();
     ASSERT_TRUE(WaitUntil([this] { return ModeBox()->GetCount() == 6; }));
@@ -223,7 +236,7 @@ TEST_F(LightingPageTest, ThePaletteAppliesItsColourWhenThePickEnds) {
 TEST_F(LightingPageTest, CancellingTheResetSendsNothingAndConfirmingRestoresTheMouse) {
     OpenAllModes();
     ASSERT_TRUE(ChooseMode(kModeBreathing));
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Settle());
     Sim()->ClearWrites();
     ClickWhenShown(kMessageBoxName, 34);  // Cancel
     ASSERT_TRUE(Click(kReset));
@@ -251,6 +264,26 @@ TEST_F(LightingPageTest, ALanguageChangeRenamesTheModesAndRebuildsTheLabels) {
     EXPECT_EQ(Title(kBrightnessValue).rfind(Text(text::kBrightnessValue), 0), 0u);
     EXPECT_NE(Text(text::kModeBreathing),
               LanguageTable(ProgramFolder(), kLcidEnglish).Text(text::kModeBreathing));
+}
+
+TEST_F(LightingPageTest, SwitchingTheProfileShowsItsLighting) {
+    OpenAllModes();
+    ASSERT_TRUE(ChooseMode(kModeBreathing));
+    // A new profile gets its rows with flowing light active; write-all sends it and the page shows it.
+    window_->OnWindowMessage(kMsgProfileAction, 0, 2);
+    ASSERT_TRUE(WaitUntil([this] { return Mouse().light_effect == kModeFlowing; }));
+    ASSERT_TRUE(WaitUntil([this] { return ModeBox()->GetCurData() == kModeFlowing; }));
+    EXPECT_EQ(Profile(), 2);
+    EXPECT_FALSE(Shown(kPalette));
+    EXPECT_EQ(BackgroundHeight(), Scaled(430));
+}
+
+TEST_F(LightingPageTest, ClosingTheTransientWindowsClosesTheModeList) {
+    OpenAllModes();
+    ModeBox()->ShowDropDown();
+    ASSERT_TRUE(ModeBox()->IsDropped());
+    window_->CloseTransientWindows();
+    EXPECT_TRUE(WaitUntil([this] { return !ModeBox()->IsDropped(); }));
 }
 
 }  // namespace

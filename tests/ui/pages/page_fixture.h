@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "device/worker/device_worker.h"
 #include "facette/m_tab_ctrl.h"
+#include "facette/window_thread.h"
 #include "sim/sim_backend.h"
 #include "ui/ui_fixture.h"
 
@@ -37,6 +39,9 @@ inline void SetAttribute(std::string& text, const std::string& element, const st
     const std::size_t start = text.find(key, at) + key.size();
     text.replace(start, text.find('"', start) - start, value);
 }
+
+// A task code the worker takes and does nothing for.
+inline constexpr int kTaskWithoutWork = 14;
 
 class PageTest : public MainWindowTest {
   protected:
@@ -84,6 +89,7 @@ class PageTest : public MainWindowTest {
         EXPECT_TRUE(WaitListed());
         EXPECT_TRUE(ClickDevice());
         EXPECT_TRUE(WaitEntered(text::kStateWired));
+        EXPECT_TRUE(Settle()) << "the read after entering the device";
         ChooseTab(tab_position);
         return *window_;
     }
@@ -103,10 +109,17 @@ class PageTest : public MainWindowTest {
     }
     ConfigStore& Store() { return window_->engine().store(); }
     ProfileId Profile() { return window_->engine().worker().context().state.active_profile; }
-    // Waits until the worker has taken every queued task.
-    bool WaitIdle() {
-        return WaitUntil([this] { return window_->engine().worker().QueuedTasks() == 0; }) &&
-               (DUI::Testing::ProcessEvents(30), true);
+    // Waits until the worker has finished every task queued so far and the window has applied
+    // what they showed: a task without work is queued behind them, and once it was taken the
+    // tasks before it are done; a closure posted then runs after all their updates.
+    bool Settle() {
+        DeviceWorker& worker = window_->engine().worker();
+        if (!WaitUntil([&worker] { return worker.QueuedTasks() == 0; })) return false;
+        worker.Queue(kTaskWithoutWork);
+        if (!WaitUntil([&worker] { return worker.QueuedTasks() == 0; })) return false;
+        auto applied = std::make_shared<bool>(false);
+        DUI::PostToWindowThread([applied] { *applied = true; });
+        return WaitUntil([applied] { return *applied; });
     }
 
     // Once a window titled `title` shows, clicks its control `id` (from inside any modal loop).

@@ -54,6 +54,11 @@ if [ -n "$window" ]; then
     # The tab column starts at y 170 with items 60 high: lighting is the fifth, device the sixth.
     click "$window" 100 440
     sleep 1
+    # Breathing, the mode with every group: open the mode box, choose its second item.
+    click "$window" 545 167
+    sleep 0.5
+    click "$window" 545 244
+    sleep 1
     "$grab" "$window" "$out/page-lighting.png" || fail "no picture of the lighting page"
     click "$window" 100 500
     sleep 1

@@ -68,7 +68,10 @@ void WorkerContext::RefreshLightingPage() {
     EnsureLightRows(parts.store, state.active_profile, parts.description);
     // The page fills itself later, on the window thread; a write that follows at once (write-all
     // after a profile switch) must already send the profile's active mode.
-    state.light_effect = parts.store.GetActiveLightMode(state.active_profile);
+    // (A mode without a row keeps the current effect, as the page then keeps showing one.)
+    const std::int32_t active = parts.store.GetActiveLightMode(state.active_profile);
+    LightRecord row;
+    if (parts.store.GetLight(state.active_profile, active, row)) state.light_effect = active;
     parts.view.RefreshPage(DevicePage::Lighting);
 }
 

@@ -58,7 +58,7 @@ if [ -n "$window" ]; then
     click "$window" 545 167
     sleep 0.5
     click "$window" 545 244
-    sleep 1
+    sleep 2.5  # past the save tip
     "$grab" "$window" "$out/page-lighting.png" || fail "no picture of the lighting page"
     click "$window" 100 500
     sleep 1

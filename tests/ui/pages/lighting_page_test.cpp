@@ -85,7 +85,8 @@ TEST_F(LightingPageTest, AModelWithOnlySteadyAndOffListsTwoModesAndSelectsOff) {
 TEST_F(LightingPageTest, AMouseInAModeWithoutARowShowsTheFirstModeAndSendsNothing) {
     EnableLights({1, 2});  // no "off" row; the simulated mouse starts in off
     OpenOn(kLightingTab);
-    ASSERT_TRUE(WaitUntil([this] { return ModeBox()->GetCount() == 2 && ModeBox()->GetCurData() == kModeFlowing; }));
+    ASSERT_TRUE(
+        WaitUntil([this] { return ModeBox()->GetCount() == 2 && ModeBox()->GetCurData() == kModeFlowing; }));
     EXPECT_EQ(Title(kModeBox), Text(text::kModeFlowingLight));
     EXPECT_TRUE(Shown(kBrightnessSlider));
     EXPECT_TRUE(Shown(kSpeedSlider));

@@ -124,7 +124,9 @@ class PageTest : public MainWindowTest {
 
     // Once a window titled `title` shows, clicks its control `id` (from inside any modal loop).
     void ClickWhenShown(const std::string& title, int id, int tries = 500) {
-        QTimer::singleShot(10, [this, title, id, tries] {
+        std::weak_ptr<bool> alive = alive_;
+        QTimer::singleShot(10, [this, alive, title, id, tries] {
+            if (alive.expired()) return;  // the test has ended
             auto* dialog = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow(title));
             if (dialog && dialog->IsModalRunning() && dialog->GetControl(id)) {
                 seen_.push_back(title);
@@ -138,6 +140,7 @@ class PageTest : public MainWindowTest {
     std::filesystem::path program_;
     bool check_updates_ = false;
     std::vector<std::string> seen_;  // dialogs answered by ClickWhenShown
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace tarnwick::ui::testing

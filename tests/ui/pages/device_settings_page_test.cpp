@@ -55,6 +55,33 @@ TEST_F(DeviceSettingsPageTest, UnpluggingTheMouseShowsTheLinkDown) {
     })) << Title(kConnection);
 }
 
+TEST_F(DeviceSettingsPageTest, ThroughTheReceiverItShowsTheReceiverAndItsLink) {
+    OpenOn(kDeviceTab);
+    EngineHost& engine = window_->engine();
+    Sim()->Unplug(engine.sim_cable());
+    ASSERT_TRUE(WaitNoDevice());
+    engine.PlugSimReceiver(true);
+    ASSERT_TRUE(WaitListed());
+    ASSERT_TRUE(ClickDevice());
+    ASSERT_TRUE(WaitEntered(text::kStateWireless));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(ChooseTab(kDeviceTab));
+    // The simulated receiver reports release 0x0105 too; the mouse's own version is not known.
+    ASSERT_TRUE(WaitUntil([this] {
+        return Title(kReceiverVersion) == Text(text::kReceiverFirmware) + ": V1.05";
+    })) << Title(kReceiverVersion);
+    EXPECT_EQ(Title(kMouseVersion), Text(text::kMouseFirmware));
+    EXPECT_TRUE(Enabled(kReceiverButton));
+    EXPECT_FALSE(Enabled(kFirmwareButton));
+    EXPECT_EQ(Title(kReceiverLabel), Text(text::kUpToDate));
+    EXPECT_EQ(Title(kConnection), Text(text::kConnectedByReceiver) + ", " + Text(text::kLinkUp));
+
+    ASSERT_TRUE(Sim()->SetLink(engine.sim_receiver(), false));
+    ASSERT_TRUE(WaitUntil([this] {
+        return Title(kConnection) == Text(text::kConnectedByReceiver) + ", " + Text(text::kLinkDown);
+    })) << Title(kConnection);
+}
+
 TEST_F(DeviceSettingsPageTest, CheckResultsAreShownAsTheyAre) {
     OpenOn(kDeviceTab);
     ASSERT_TRUE(WaitUntil([this] { return Enabled(kFirmwareButton); }));

@@ -16,7 +16,9 @@ keys::LayoutNames ToLayoutNames(const platform::XkbRuleNames& names) {
     return {names.rules, names.model, names.layout, names.variant, names.options};
 }
 
-X11KeyCapture::X11KeyCapture(std::unique_ptr<platform::X11RawKeys> keys) : keys_(std::move(keys)) {
+X11KeyCapture::X11KeyCapture(std::unique_ptr<platform::X11RawKeys> keys, Registrar registrar)
+    : keys_(std::move(keys)), registrar_(std::move(registrar)) {
+    if (!registrar_) registrar_ = [](platform::X11RawKeys& raw_keys) { return raw_keys.SelectRawKeys(); };
     notifier_ = std::make_unique<QSocketNotifier>(keys_->Fd(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Pump(); });
     repeat_timer_.setSingleShot(true);
@@ -50,7 +52,7 @@ void X11KeyCapture::End(DUI::MWindow* owner) {
 
 void X11KeyCapture::Register() {
     for (int attempt = 0; attempt < kRegisterAttempts && !registered_; ++attempt)
-        registered_ = keys_->SelectRawKeys();
+        registered_ = registrar_(*keys_);
 }
 
 void X11KeyCapture::RefreshLayout() {

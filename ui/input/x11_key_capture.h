@@ -6,6 +6,7 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "features/keys/xkb_layout_labels.h"
@@ -19,7 +20,10 @@ keys::LayoutNames ToLayoutNames(const platform::XkbRuleNames& names);
 
 class X11KeyCapture final : public KeyCapture {
   public:
-    explicit X11KeyCapture(std::unique_ptr<platform::X11RawKeys> keys);
+    // Asks the server for raw keys; tests give one that fails.
+    using Registrar = std::function<bool(platform::X11RawKeys&)>;
+
+    explicit X11KeyCapture(std::unique_ptr<platform::X11RawKeys> keys, Registrar registrar = nullptr);
     ~X11KeyCapture() override;
 
     void Start(DUI::MWindow* owner, int mode, Sink sink) override;
@@ -40,6 +44,7 @@ class X11KeyCapture final : public KeyCapture {
     void StopRepeat();
 
     std::unique_ptr<platform::X11RawKeys> keys_;
+    Registrar registrar_;
     std::unique_ptr<QSocketNotifier> notifier_;
     QTimer repeat_timer_;
     platform::AutoRepeatSettings repeat_;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -156,13 +157,56 @@ TEST_F(KeyCaptureX11, StartingACaptureEndsTheOneBefore) {
     EXPECT_EQ(second[0], Key(P, 'D', "D"));
 }
 
+TEST_F(KeyCaptureX11, FailedRegistrationIsMadeOnceMoreThenNoKeysArrive) {
+    std::unique_ptr<platform::X11RawKeys> witness = platform::X11RawKeys::Open();
+    ASSERT_TRUE(witness && witness->SelectRawKeys());
+    int attempts = 0;
+    X11KeyCapture capture(platform::X11RawKeys::Open(), [&](platform::X11RawKeys&) {
+        ++attempts;
+        return false;
+    });
+    std::vector<RawKeyEvent> events;
+    capture.Start(&owner_, KeyCapture::kModeRecord, Recorder(events));
+    EXPECT_EQ(attempts, 2);
+    EXPECT_FALSE(capture.registered());
+    EXPECT_TRUE(capture.IsActive());
+    injector_.Tap(KEY_G);
+    ASSERT_TRUE(WitnessRelease(*witness, KEY_G));
+    DUI::Testing::ProcessEvents(50);
+    EXPECT_TRUE(events.empty());
+    // The next capture asks again.
+    capture.Start(&owner_, KeyCapture::kModeRecord, Recorder(events));
+    EXPECT_EQ(attempts, 4);
+}
+
+TEST_F(KeyCaptureX11, RegistrationThatSucceedsTheSecondTimeDeliversKeys) {
+    int attempts = 0;
+    X11KeyCapture capture(platform::X11RawKeys::Open(), [&](platform::X11RawKeys& keys) {
+        return ++attempts == 2 && keys.SelectRawKeys();
+    });
+    std::vector<RawKeyEvent> events;
+    capture.Start(&owner_, KeyCapture::kModeRecord, Recorder(events));
+    EXPECT_TRUE(capture.registered());
+    injector_.Tap(KEY_H);
+    ASSERT_TRUE(WaitCount(events, 2));
+    EXPECT_EQ(events[1], Key(R, 'H', "H"));
+    capture.Start(&owner_, KeyCapture::kModeRecord, Recorder(events));
+    EXPECT_EQ(attempts, 2);  // registered once for all later captures
+}
+
 TEST_F(KeyCaptureX11, HeldKeyRepeatsAtTheServersRate) {
     injector_.SetAutoRepeat(150, 30);
     X11KeyCapture capture(platform::X11RawKeys::Open());
     std::vector<RawKeyEvent> events;
-    capture.Start(&owner_, KeyCapture::kModeRecord, Recorder(events));
+    std::vector<std::chrono::steady_clock::time_point> times;
+    capture.Start(&owner_, KeyCapture::kModeRecord, [&](const RawKeyEvent& event) {
+        events.push_back(event);
+        times.push_back(std::chrono::steady_clock::now());
+    });
     injector_.Press(KEY_E);
     ASSERT_TRUE(WaitCount(events, 4));  // the press and three repeats
+    // The first repeat waits for the delay (coarse timers may fire up to 5 % early).
+    EXPECT_GE(times[1] - times[0], std::chrono::milliseconds(140));
     injector_.Release(KEY_E);
     ASSERT_TRUE(WaitUntil([&] { return !events.empty() && events.back().action == R; }));
     const size_t after_release = events.size();
@@ -174,18 +218,16 @@ TEST_F(KeyCaptureX11, HeldKeyRepeatsAtTheServersRate) {
 }
 
 TEST_F(KeyCaptureX11, ModifiersDoNotRepeat) {
-    injector_.SetAutoRepeat(100, 30);
+    injector_.SetAutoRepeat(60, 20);
     X11KeyCapture capture(platform::X11RawKeys::Open());
     std::vector<RawKeyEvent> events;
     capture.Start(&owner_, KeyCapture::kModeRecord, Recorder(events));
     injector_.Press(KEY_LEFTCTRL);
-    injector_.Press(KEY_F);  // taken after the ctrl press, so ctrl had its chance to repeat
-    ASSERT_TRUE(WaitCount(events, 3));
-    injector_.Release(KEY_F);
+    ASSERT_TRUE(WaitCount(events, 1));
+    DUI::Testing::ProcessEvents(200);  // the delay and several intervals: a letter would repeat
     injector_.Release(KEY_LEFTCTRL);
-    ASSERT_TRUE(WaitUntil([&] { return !events.empty() && events.back() == Key(R, 162, "Ctrl"); }));
-    EXPECT_EQ(events.front(), Key(P, 162, "Ctrl"));
-    for (size_t i = 1; i + 2 < events.size(); ++i) EXPECT_EQ(events[i], Key(P, 'F', "F")) << i;
+    ASSERT_TRUE(WaitCount(events, 2));
+    EXPECT_EQ(events, (std::vector<RawKeyEvent>{Key(P, 162, "Ctrl"), Key(R, 162, "Ctrl")}));
     injector_.SetAutoRepeat(660, 40);
 }
 

@@ -272,8 +272,8 @@ TEST_F(KeyCaptureX11, WindowEventsModeSeesOnlyOurWindow) {
 }  // namespace tarnwick::ui
 
 int main(int argc, char** argv) {
-    // Real X events need the X platform; the offscreen one never sees them.
-    if (std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Real X events need the X platform (the test scripts choose offscreen for every program).
+    if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

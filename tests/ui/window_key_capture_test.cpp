@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "facette/m_window.h"
@@ -141,6 +142,18 @@ TEST_F(WindowKeyCaptureTest, SinkMayEndTheCapture) {
     });
     Tap(owner_, KEY_A);
     EXPECT_EQ(events, (std::vector<RawKeyEvent>{Key(P, 'A', "A")}));
+}
+
+TEST_F(WindowKeyCaptureTest, OwnerDestroyedDuringACaptureTakesNoMoreKeys) {
+    std::vector<RawKeyEvent> events;
+    auto doomed = std::make_unique<DUI::MWindow>();
+    doomed->Create(nullptr, "doomed owner", 0, 0, DUI::Rect{0, 0, 300, 200});
+    doomed->ShowWindow(true);
+    capture_.Start(doomed.get(), KeyCapture::kModeEventKeyEdit, Recorder(events));
+    Tap(*doomed, KEY_A);
+    doomed.reset();
+    Tap(other_, KEY_B);
+    EXPECT_EQ(events, (std::vector<RawKeyEvent>{Key(P, 'A', "A"), Key(R, 'A', "A")}));
 }
 
 class DefaultKeyCaptureTest : public testing::MainWindowTest {};

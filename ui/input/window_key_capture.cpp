@@ -37,6 +37,7 @@ void WindowKeyCapture::Start(DUI::MWindow* owner, int mode, Sink sink) {
     // Installing again moves the filter to the front; it is never installed twice.
     if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
     owner_ = owner;
+    owner_widget_ = owner ? owner->Widget() : nullptr;
     mode_ = mode;
     sink_ = std::move(sink);
     active_ = true;
@@ -46,6 +47,7 @@ void WindowKeyCapture::End(DUI::MWindow* owner) {
     if (!active_ || owner != owner_) return;
     active_ = false;
     owner_ = nullptr;
+    owner_widget_ = nullptr;
     mode_ = 0;
     sink_ = nullptr;
     if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
@@ -53,8 +55,8 @@ void WindowKeyCapture::End(DUI::MWindow* owner) {
 
 bool WindowKeyCapture::BelongsToOwner(const QWindow* window) const {
     if (!owner_) return true;
-    const QWidget* widget = owner_->Widget();
-    const QWindow* owner_window = widget ? widget->windowHandle() : nullptr;
+    const QWindow* owner_window = owner_widget_ ? owner_widget_->windowHandle() : nullptr;
+    if (!owner_window) return false;
     for (; window; window = window->transientParent()) {
         if (window == owner_window) return true;
     }

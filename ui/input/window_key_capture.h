@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 #include "features/keys/xkb_layout_labels.h"
@@ -38,6 +40,8 @@ class WindowKeyCapture final : public QObject, public KeyCapture {
     std::unique_ptr<keys::XkbLayoutLabels> labels_;  // made at the first capture
     bool active_ = false;
     DUI::MWindow* owner_ = nullptr;
+    // The owner's widget, watched: a window destroyed during a capture takes no more keys.
+    QPointer<QWidget> owner_widget_;
     int mode_ = 0;
     Sink sink_;
 };

@@ -260,6 +260,22 @@ inline constexpr int kWakeOnMove = 1087;
 inline constexpr int kLightsOffMoving = 1088;
 inline constexpr int kSystemMouseSettings = 1089;
 inline constexpr int kStageColourTooltip = 1090;
+// Device settings page: what the mouse is and how its firmware check went.
+inline constexpr int kDevicePageTitle = 1140;
+inline constexpr int kModelLabel = 1141;
+inline constexpr int kConnectionLabel = 1142;
+inline constexpr int kBatteryLabel = 1143;
+inline constexpr int kConnectedByCable = 1144;
+inline constexpr int kConnectedByReceiver = 1145;
+inline constexpr int kLinkUp = 1146;
+inline constexpr int kLinkDown = 1147;
+inline constexpr int kUpdateFirmwareButton = 1148;
+inline constexpr int kReceiverFirmwareButton = 1149;
+inline constexpr int kAboutButton = 1150;
+inline constexpr int kCheckFailed = 1151;
+inline constexpr int kCheckTimedOut = 1152;
+inline constexpr int kCheckCancelled = 1153;
+inline constexpr int kFirmwareHeading = 1154;
 
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
@@ -480,6 +496,21 @@ inline constexpr int kAllTextIds[] = {
     kLightsOffMoving,
     kSystemMouseSettings,
     kStageColourTooltip,
+    kDevicePageTitle,
+    kModelLabel,
+    kConnectionLabel,
+    kBatteryLabel,
+    kConnectedByCable,
+    kConnectedByReceiver,
+    kLinkUp,
+    kLinkDown,
+    kUpdateFirmwareButton,
+    kReceiverFirmwareButton,
+    kAboutButton,
+    kCheckFailed,
+    kCheckTimedOut,
+    kCheckCancelled,
+    kFirmwareHeading,
 };
 
 }  // namespace tarnwick::text

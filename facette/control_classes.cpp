@@ -7,6 +7,7 @@
 #include "facette/control_factory.h"
 #include "facette/dpi_control.h"
 #include "facette/dpi_slider.h"
+#include "facette/light_slider.h"
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_edit.h"
@@ -51,6 +52,7 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"DPIControl", CreatorOf<DPIControl>()},
         {"DPISlider", CreatorOf<DPISlider>()},
         {"ReporteCtrl", CreatorOf<ReporteCtrl>()},
+        {"LightSlider", CreatorOf<LightSlider>()},
     };
 }
 

@@ -32,7 +32,7 @@ class DPISlider : public MControlFont {
     void OnMouseDown(Point pos, int button) override;
     void OnMouseMove(Point pos) override;
     void OnMouseUp(Point pos, int button) override;
-    bool TracksOutside() const override { return true; }
+    bool TakesReleaseOutside() const override { return true; }
 
   private:
     Rect TrackRect() const;

@@ -21,7 +21,7 @@ const char* const kFrameClasses[] = {
     "CColorButton", "MEdit",       "NumberEdit",  "MComboBox",    "MComboBox2",
     "MTabCtrl",     "MTabLayout",  "MProgress",   "MProgress2",   "MPalette",
     "CArea",        "CRoundArea",  "CDeviceList", "CDeviceState", "BatteryCtrl",
-    "DPIControl",   "DPISlider",   "ReporteCtrl"};
+    "DPIControl",   "DPISlider",   "ReporteCtrl", "LightSlider"};
 
 TEST_F(FacetteTest, EveryClassIsMadeByNameAndFoundById) {
     RecorderDlg& dlg = MakeDialog();

@@ -19,6 +19,7 @@
 #include "app/app_registry.h"
 #include "catalog/device_catalog.h"
 #include "catalog/device_description.h"
+#include "device/forwarding_backend.h"
 #include "device/hid_device_manager.h"
 #include "device/sensor_limits.h"
 #include "device/worker/device_task.h"
@@ -38,41 +39,6 @@ std::shared_ptr<DeviceCatalog> LoadBenchCatalog(const std::filesystem::path& pro
 }
 
 using Clock = std::chrono::steady_clock;
-
-// Stamps every write so the first byte on the wire can be timed.
-class TimedDevice final : public HidDevice {
-  public:
-    TimedDevice(std::unique_ptr<HidDevice> inner, std::atomic<std::int64_t>& last_write)
-        : inner_(std::move(inner)), last_write_(last_write) {}
-    int Write(const std::uint8_t* data, std::size_t length) override {
-        last_write_ = Clock::now().time_since_epoch().count();
-        return inner_->Write(data, length);
-    }
-    int Read(std::uint8_t* buffer, std::size_t length, int timeout_ms) override {
-        return inner_->Read(buffer, length, timeout_ms);
-    }
-    std::string ProductString() override { return inner_->ProductString(); }
-
-  private:
-    std::unique_ptr<HidDevice> inner_;
-    std::atomic<std::int64_t>& last_write_;
-};
-
-class TimedBackend final : public HidBackend {
-  public:
-    TimedBackend(sim::SimBackend& sim, std::atomic<std::int64_t>& last_write)
-        : sim_(sim), last_write_(last_write) {}
-    bool Init() override { return sim_.Init(); }
-    std::vector<HidDeviceInfo> Enumerate() override { return sim_.Enumerate(); }
-    std::unique_ptr<HidDevice> OpenPath(const std::string& path) override {
-        auto device = sim_.OpenPath(path);
-        return device ? std::make_unique<TimedDevice>(std::move(device), last_write_) : nullptr;
-    }
-
-  private:
-    sim::SimBackend& sim_;
-    std::atomic<std::int64_t>& last_write_;
-};
 
 class NullView final : public DeviceView {
   public:
@@ -130,7 +96,12 @@ struct Rig {
         registry->WriteInt(kRegDeviceType, kUnmatchedDeviceType);
         store.SetDataFolder((folder / "data").string() + "/");
         catalog = LoadBenchCatalog(ProgramFolder());
-        manager = std::make_unique<HidDeviceManager>(std::make_unique<TimedBackend>(sim, last_write));
+        // Stamps every write so the first byte on the wire can be timed.
+        manager = std::make_unique<HidDeviceManager>(
+            std::make_shared<ForwardingBackend>(ForwardingBackend::Borrow(sim), [this](const std::uint8_t*, std::size_t) {
+                last_write = Clock::now().time_since_epoch().count();
+                return true;
+            }));
         WorkerParts parts{*manager,
                           store,
                           *catalog,

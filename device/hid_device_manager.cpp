@@ -205,7 +205,8 @@ ExchangeResult HidDeviceManager::ReadReplies(OpenChannel& channel, std::span<std
                                              std::size_t length) {
     ExchangeResult outcome = ExchangeResult::Of(ExchangeStatus::NoAnswer);
     for (int attempt = 0; attempt < kReplyReadAttempts; ++attempt) {
-        const int result = ClampReadResult(channel.handle->Read(reply.data(), length, kReplyReadTimeoutMs), length);
+        const int result =
+            ClampReadResult(channel.handle->Read(reply.data(), length, kReplyReadTimeoutMs), length);
         // A failed read means the interface is gone; further attempts cannot succeed.
         if (result < 0) {
             outcome.system_error = channel.handle->LastError();
@@ -218,7 +219,8 @@ ExchangeResult HidDeviceManager::ReadReplies(OpenChannel& channel, std::span<std
             continue;
         }
         if (!IsAnsweredReply(result)) continue;
-        if (reply[kReplyStatusOffset] == kReplyStatusAccepted) return ExchangeResult::Of(ExchangeStatus::Answered);
+        if (reply[kReplyStatusOffset] == kReplyStatusAccepted)
+            return ExchangeResult::Of(ExchangeStatus::Answered);
         outcome.status = ExchangeStatus::Refused;
         outcome.device_status = reply[kReplyStatusOffset];
     }
@@ -381,7 +383,8 @@ ExchangeResult HidDeviceManager::SendCommand(std::span<std::uint8_t> buffer, std
     std::lock_guard guard(lock_);
     const ExchangeResult no_channel = ExchangeResult::Of(ExchangeStatus::NoChannel);
     if (!open_) return no_channel;
-    if (length < kShortReportLength || length > kLongReportLength || length > buffer.size()) return no_channel;
+    if (length < kShortReportLength || length > kLongReportLength || length > buffer.size())
+        return no_channel;
     OpenChannel* channel = ResolveCurrent();
     if (!channel || !channel->handle) return no_channel;
     buffer[kChecksumOffset] = FrameChecksum(buffer);

@@ -109,7 +109,8 @@ std::vector<CollectionUsage> TopLevelCollections(std::span<const std::uint8_t> d
         if (type == kItemTypeGlobal && tag == kGlobalTagUsagePage) usage_page = value;
         if (type == kItemTypeLocal && tag == kLocalTagUsage) {
             // Only the first usage names the collection; a 4-byte usage holds page and usage.
-            if (!has_usage) first_usage = size == kExtendedUsageBytes ? value : (usage_page << 16) | (value & 0xFFFF);
+            if (!has_usage)
+                first_usage = size == kExtendedUsageBytes ? value : (usage_page << 16) | (value & 0xFFFF);
             has_usage = true;
             continue;
         }
@@ -117,7 +118,8 @@ std::vector<CollectionUsage> TopLevelCollections(std::span<const std::uint8_t> d
         if (tag == kMainTagCollection) {
             if (depth == 0) {
                 const std::uint32_t usage = has_usage ? first_usage : usage_page << 16;
-                found.push_back({static_cast<std::uint16_t>(usage >> 16), static_cast<std::uint16_t>(usage & 0xFFFF)});
+                found.push_back(
+                    {static_cast<std::uint16_t>(usage >> 16), static_cast<std::uint16_t>(usage & 0xFFFF)});
             }
             ++depth;
         } else if (tag == kMainTagEndCollection && depth > 0) {

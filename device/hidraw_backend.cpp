@@ -46,7 +46,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!file) return bytes;
     std::istreambuf_iterator<char> it(file), end;
-    for (; it != end && bytes.size() < kMaxDescriptorBytes; ++it) bytes.push_back(static_cast<std::uint8_t>(*it));
+    for (; it != end && bytes.size() < kMaxDescriptorBytes; ++it)
+        bytes.push_back(static_cast<std::uint8_t>(*it));
     return bytes;
 }
 

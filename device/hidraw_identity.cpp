@@ -39,7 +39,8 @@ std::optional<HidrawIdentity> ParseHidId(std::string_view text) {
         if (!last) text.remove_prefix(colon + 1);
     }
     if (fields[1] > 0xFFFF || fields[2] > 0xFFFF) return std::nullopt;
-    return HidrawIdentity{fields[0], static_cast<std::uint16_t>(fields[1]), static_cast<std::uint16_t>(fields[2])};
+    return HidrawIdentity{fields[0], static_cast<std::uint16_t>(fields[1]),
+                          static_cast<std::uint16_t>(fields[2])};
 }
 
 std::optional<std::uint32_t> ParseHexAttribute(std::string_view text) {
@@ -51,7 +52,8 @@ std::optional<HidrawIdentity> ReadRawInfo(int fd, const IoctlFunction& ioctl_cal
     hidraw_devinfo info{};
     if (ioctl_call(fd, HIDIOCGRAWINFO, &info) < 0) return std::nullopt;
     // The kernel hands the identifiers out as signed 16-bit fields.
-    return HidrawIdentity{info.bustype, static_cast<std::uint16_t>(info.vendor), static_cast<std::uint16_t>(info.product)};
+    return HidrawIdentity{info.bustype, static_cast<std::uint16_t>(info.vendor),
+                          static_cast<std::uint16_t>(info.product)};
 }
 
 std::optional<std::vector<std::uint8_t>> ReadDescriptor(int fd, const IoctlFunction& ioctl_call) {

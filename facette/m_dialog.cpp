@@ -1,13 +1,12 @@
 // MDialog; see m_dialog.h.
 #include "facette/m_dialog.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "facette/control_factory.h"
 #include "facette/skin_paint.h"
@@ -132,9 +131,10 @@ bool MDialog::IsMTimerRunning() const {
 void MDialog::UpdateMTimer() {
     bool wanted = mtimer_period_ > 0 && IsWindow() && Widget()->isVisible();
     if (wanted) {
-        wanted = std::any_of(controls_.begin(), controls_.end(), [](const std::unique_ptr<MControl>& control) {
-            return control->InMTimer() && control->IsShown() && control->IsAnimating();
-        });
+        wanted =
+            std::any_of(controls_.begin(), controls_.end(), [](const std::unique_ptr<MControl>& control) {
+                return control->InMTimer() && control->IsShown() && control->IsAnimating();
+            });
     }
     if (wanted && !HasTimer(kMTimerId)) {
         SetTimer(kMTimerId, mtimer_period_, [this](int) { TickMTimer(); });

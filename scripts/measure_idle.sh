@@ -33,11 +33,13 @@ for _ in $(seq 1 200); do
     compgen -G "$XDG_DATA_HOME/Tarnwick Files/db/*_data.db" >/dev/null && break
     sleep 0.05
 done
-sleep 3
+sleep 5
 
-# Voluntary context switches summed over every thread of the process.
-wakeups() {
-    cat /proc/"$pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'
+# "<thread id> <voluntary context switches>" for every thread of the process.
+thread_wakeups() {
+    for status in /proc/"$pid"/task/*/status; do
+        awk -v tid="$(basename "$(dirname "$status")")" '/^voluntary_ctxt_switches/ {print tid, $2}' "$status" 2>/dev/null
+    done
 }
 # utime + stime of the whole process, in clock ticks.
 cpu_ticks() {
@@ -45,15 +47,22 @@ cpu_ticks() {
 }
 
 hz=$(getconf CLK_TCK)
-wake_before=$(wakeups)
+thread_wakeups >"$scratch/before"
 cpu_before=$(cpu_ticks)
 start=$(date +%s%N)
 sleep "$seconds"
-wake_after=$(wakeups)
+thread_wakeups >"$scratch/after"
 cpu_after=$(cpu_ticks)
 end=$(date +%s%N)
 
-awk -v w=$((wake_after - wake_before)) -v c=$((cpu_after - cpu_before)) -v hz="$hz" \
+# Per thread: threads that started during the stretch count whole; one that ended is reported
+# (its last switches cannot be read any more).
+wakes=$(awk 'NR == FNR {before[$1] = $2; next} {n += $2 - ($1 in before ? before[$1] : 0); seen[$1] = 1}
+    END {for (t in before) if (!(t in seen)) gone++; print n + 0, gone + 0}' "$scratch/before" "$scratch/after")
+read -r w gone <<<"$wakes"
+[ "$gone" -gt 0 ] && echo "note: $gone thread(s) ended during the measurement; their switches are not counted"
+
+awk -v w="$w" -v c=$((cpu_after - cpu_before)) -v hz="$hz" \
     -v ns=$((end - start)) -v threads="$(ls /proc/"$pid"/task | wc -l)" 'BEGIN {
     s = ns / 1e9
     printf "idle for %.1f s, %d threads\n", s, threads

@@ -40,8 +40,10 @@ std::shared_ptr<DeviceCatalog> LoadBenchCatalog(const std::filesystem::path& pro
 
 using Clock = std::chrono::steady_clock;
 
+// Does nothing but stamp the stage-count call, so a notification can be timed to the view.
 class NullView final : public DeviceView {
   public:
+    std::atomic<std::int64_t> stage_count_seen{0};
     void RefreshPage(DevicePage) override {}
     void DescriptionLoaded(const DescriptionLoad&) override {}
     void SetProfileTitle(const std::string&) override {}
@@ -59,7 +61,7 @@ class NullView final : public DeviceView {
     void StopMacroRecording() override {}
     void SetDpiLimits(const SensorLimits&) override {}
     void SetHighestRateIndex(int) override {}
-    void SelectStageCount(int) override {}
+    void SelectStageCount(int) override { stage_count_seen = Clock::now().time_since_epoch().count(); }
     void SelectStage(int, int) override {}
     void ShowDpiStages(const DpiStageDisplay&) override {}
     void ShowDpiTip(int) override {}
@@ -97,8 +99,8 @@ struct Rig {
         store.SetDataFolder((folder / "data").string() + "/");
         catalog = LoadBenchCatalog(ProgramFolder());
         // Stamps every write so the first byte on the wire can be timed.
-        manager = std::make_unique<HidDeviceManager>(
-            std::make_shared<ForwardingBackend>(ForwardingBackend::Borrow(sim), [this](const std::uint8_t*, std::size_t) {
+        manager = std::make_unique<HidDeviceManager>(std::make_shared<ForwardingBackend>(
+            ForwardingBackend::Borrow(sim), [this](const std::uint8_t*, std::size_t) {
                 last_write = Clock::now().time_since_epoch().count();
                 return true;
             }));
@@ -116,7 +118,7 @@ struct Rig {
         if (!with_mouse) return;
         sim::SimMouseConfig config;
         config.model_code = "TW01";
-        sim.PlugCable(sim.CreateMouse(config));
+        cable = sim.PlugCable(sim.CreateMouse(config));
         worker->RunTask(task::kStartRead);
     }
     ~Rig() {
@@ -127,6 +129,7 @@ struct Rig {
     std::filesystem::path folder;
     std::atomic<std::int64_t> last_write{0};
     sim::SimBackend sim;
+    sim::SimDeviceId cable = -1;
     ConfigStore store;
     std::unique_ptr<AppRegistry> registry;
     std::shared_ptr<DeviceCatalog> catalog;
@@ -174,6 +177,33 @@ void BM_QueueToFirstBytePolling(benchmark::State& state) {
 }
 BENCHMARK(BM_QueueToFirstByteIdle)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueueToFirstBytePolling)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// A stage notification from the mouse while the worker waits, until the view is told the new
+// stage count.
+void BM_NotificationToView(benchmark::State& state) {
+    Rig rig(true);
+    rig.worker->context().state.poll_enabled = true;
+    rig.worker->Start();
+    std::vector<double> samples;
+    std::uint8_t stages = 0x15;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+        stages = stages == 0x15 ? 0x16 : 0x15;  // a changed count each time, so the view is called
+        const std::int64_t before = rig.view.stage_count_seen;
+        const auto sent = Clock::now();
+        rig.sim.SendInputReport(rig.cable, sim::kSimCommandInterface, {0xC2, stages});
+        while (rig.view.stage_count_seen == before) std::this_thread::yield();
+        const auto seen = Clock::time_point(Clock::duration(rig.view.stage_count_seen.load()));
+        const double ms = std::chrono::duration<double, std::milli>(seen - sent).count();
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    rig.worker->Stop();
+    state.counters["median_ms"] = Percentile(samples, 0.5);
+    state.counters["p90_ms"] = Percentile(samples, 0.9);
+    state.counters["max_ms"] = Percentile(samples, 1.0);
+}
+BENCHMARK(BM_NotificationToView)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_FullStateRead(benchmark::State& state) {
     Rig rig(true);

@@ -149,15 +149,16 @@ TEST_F(ManagerOnSimTest, ReceiverWithoutItsMouseIsStillIdentified) {
 class PendingWait {
   public:
     explicit PendingWait(HidDeviceManager& manager)
-        : result_(std::async(std::launch::async, [&manager, this] {
-              return manager.WaitNotification(buffer, type);
-          })) {}
+        : result_(std::async(std::launch::async,
+                             [&manager, this] { return manager.WaitNotification(buffer, type); })) {}
     ~PendingWait() {
         if (result_.valid()) result_.wait();
     }
     bool Ended() { return result_.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
     // Whether it is still asleep a little later (a wait that should not end has no event to await).
-    bool StillWaiting() { return result_.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout; }
+    bool StillWaiting() {
+        return result_.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout;
+    }
     bool Result() { return result_.get(); }
 
     std::array<std::uint8_t, 65> buffer{};

@@ -166,8 +166,9 @@ class WorkerFixture {
         // The manager drives the simulator the test keeps; a request whose command byte is
         // drop_command_ never reaches the mouse (so it is never answered).
         auto backend = std::make_shared<ForwardingBackend>(
-            ForwardingBackend::Borrow(sim_),
-            [this](const std::uint8_t* data, std::size_t length) { return length <= 1 || data[1] != drop_command_; });
+            ForwardingBackend::Borrow(sim_), [this](const std::uint8_t* data, std::size_t length) {
+                return length <= 1 || data[1] != drop_command_;
+            });
         manager_ = std::make_unique<HidDeviceManager>(backend, [](std::chrono::milliseconds) {});
         WorkerParts parts{*manager_, store_,
                           catalog_,  description_,

@@ -470,7 +470,8 @@ bool HidDeviceManager::WaitNotification(std::span<std::uint8_t, kLongReportLengt
     std::vector<std::shared_ptr<HidDevice>> devices;
     bool descriptors = true;
     if (CollectWaitSet(devices, descriptors)) {
-        if (!descriptors) return ReadNotification(buffer, device_type);
+        // Without a descriptor to sleep on (hidapi, or no eventfd to wake us) only reading can wait.
+        if (!descriptors || wake_signal_.descriptor() < 0) return ReadNotification(buffer, device_type);
         // The devices stay open while we sleep, even if the channels are rebuilt meanwhile.
         std::vector<int> watched{wake_signal_.descriptor()};
         for (const auto& device : devices) watched.push_back(device->InputDescriptor());

@@ -1,6 +1,7 @@
 // Device worker speed against the simulator answering at once:
 // - latency from Queue() to the first byte of the write on the wire, with the worker idle
-//   (no polling) and while it polls for notifications;
+//   (no polling) and while it waits for notifications (BM_QueueToFirstBytePolling);
+// - latency from a stage notification of the mouse to the view call, while the worker waits;
 // - the full state read and the profile switch (task 5), with their exchange counts;
 // - the CPU the worker takes with no device present (sleeping on its condition variable).
 // Prescribed pauses are not part of these paths (the benchmark's pause function records them).

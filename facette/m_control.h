@@ -82,6 +82,8 @@ class MControl {
     virtual void OnEnabledChanged() {}
     // Controls that only show something let clicks through to what lies below.
     virtual bool IsInteractive() const { return true; }
+    // Controls that follow a drag (sliders, the palette) also see a release outside themselves.
+    virtual bool TakesReleaseOutside() const { return false; }
     virtual int NumberOfFrames() const { return 1; }
 
     // Tells the owner that what the control animates changed (its timer may start or stop).

@@ -56,9 +56,8 @@ inline constexpr int kNotificationSliceMs = 2;
 inline constexpr std::size_t kMaxPathBytes = 1023;
 inline constexpr std::size_t kMaxProductChars = 512;
 
-// Device types, modes and online states of a channel.
-inline constexpr int kNoDeviceType = 0;
-inline constexpr int kUnmatchedDeviceType = 101;
+// Device types (kNoDeviceType, kUnmatchedDeviceType: catalog/device_entry.h), modes and online
+// states of a channel.
 inline constexpr std::size_t kMinDevIdChars = 4;
 // The connection modes are the catalogue's (kModeCable, kModeReceiver); a channel's "direct"
 // mode is the cable one.

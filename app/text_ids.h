@@ -248,6 +248,15 @@ inline constexpr int kButtonNameDpi = 705;
 inline constexpr int kButtonNameSideFront = 706;
 inline constexpr int kButtonNameSideRear = 707;
 
+// Honest update and store results (numbers 1280-1319).
+inline constexpr int kCheckFailed = 1280;
+inline constexpr int kCheckTimedOut = 1281;
+inline constexpr int kCheckCancelled = 1282;
+inline constexpr int kDownloadFailed = 1283;
+inline constexpr int kDownloadTimedOut = 1284;
+inline constexpr int kStoreBusy = 1285;
+inline constexpr int kStoreUnavailable = 1286;  // %s: the database file
+
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
     kWindowTitle,
@@ -456,6 +465,13 @@ inline constexpr int kAllTextIds[] = {
     kButtonNameDpi,
     kButtonNameSideFront,
     kButtonNameSideRear,
+    kCheckFailed,
+    kCheckTimedOut,
+    kCheckCancelled,
+    kDownloadFailed,
+    kDownloadTimedOut,
+    kStoreBusy,
+    kStoreUnavailable,
 };
 
 }  // namespace tarnwick::text

@@ -303,8 +303,8 @@ FetchResult CurlFetcher::FetchFile(const std::string& address, const std::filesy
     const auto deadline = [&] {
         curl_off_t announced = -1;
         curl_easy_getinfo(download.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-        const std::uint64_t size = std::max<std::uint64_t>(announced > 0 ? static_cast<std::uint64_t>(announced) : 0,
-                                                           download.bytes);
+        const std::uint64_t size = std::max<std::uint64_t>(
+            announced > 0 ? static_cast<std::uint64_t>(announced) : 0, download.bytes);
         const auto rate = std::max<std::uint64_t>(limits_.slowest_bytes_per_second, 1);
         return start + limits_.file_deadline_floor + std::chrono::milliseconds(size * 1000 / rate);
     };

@@ -61,7 +61,7 @@ TEST(IsAcceptedVersionTextTest, TakesOneToMaxDigitsAndDots) {
         {"1.0 6", update::kMaxProgramVersionChars, false},
         {"1.0-beta", update::kMaxProgramVersionChars, false},
         {"v1.2", update::kMaxProgramVersionChars, false},
-        {"../1", update::kMaxProgramVersionChars, false},    // would move the package
+        {"../1", update::kMaxProgramVersionChars, false},  // would move the package
         {"..\\1", update::kMaxProgramVersionChars, false},
         {"\xff\xfe", update::kMaxProgramVersionChars, false},
     };

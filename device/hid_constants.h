@@ -24,6 +24,7 @@ inline constexpr std::size_t kChecksumOffset = 32;
 inline constexpr std::uint8_t kUnnumberedReport = 0x00;
 // Replies carry no report number: byte 1 is the status, 0 when the device accepted the request.
 inline constexpr std::size_t kReplyStatusOffset = 1;
+inline constexpr std::size_t kReplyCodeOffset = 0;  // the request's command code
 inline constexpr std::uint8_t kReplyStatusAccepted = 0x00;
 
 // The device-information request the transport sends on its own while identifying channels.

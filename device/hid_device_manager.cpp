@@ -184,18 +184,22 @@ bool HidDeviceManager::ExchangeDeviceInfo(OpenChannel& channel) {
     buffer[kCommandOffset] = kDeviceInfoRequest;
     buffer[kChecksumOffset] = FrameChecksum(buffer);
     if (!WriteSucceeded(channel.handle->Write(buffer.data(), kShortReportLength))) return false;
-    if (!ReadReplies(*channel.handle, buffer, kShortReportLength)) return false;
+    // Identification rests on this reply alone: a report of another code that happens to carry
+    // status 0 is not it, and reading goes on.
+    if (!ReadReplies(*channel.handle, buffer, kShortReportLength, kDeviceInfoRequest)) return false;
     // Only an accepted reply replaces the info the channel already has.
     channel.record.info = buffer;
     return true;
 }
 
-bool HidDeviceManager::ReadReplies(HidDevice& device, std::span<std::uint8_t> reply, std::size_t length) {
+bool HidDeviceManager::ReadReplies(HidDevice& device, std::span<std::uint8_t> reply, std::size_t length,
+                                   std::optional<std::uint8_t> code) {
     for (int attempt = 0; attempt < kReplyReadAttempts; ++attempt) {
         const int result = device.Read(reply.data(), length, kReplyReadTimeoutMs);
         // A failed read means the interface is gone; further attempts cannot succeed.
         if (result < 0) return false;
-        if (IsAcceptedReply(ClampReadResult(result, length), reply)) return true;
+        if (!IsAcceptedReply(ClampReadResult(result, length), reply)) continue;
+        if (!code || reply[kReplyCodeOffset] == *code) return true;
     }
     return false;
 }

@@ -121,7 +121,9 @@ class HidDeviceManager final : public IdentityRegistry {
     OpenChannel* ResolveCurrent();
     bool ExchangeDeviceInfo(OpenChannel& channel);
     bool IdentifyChannel(OpenChannel& channel);
-    bool ReadReplies(HidDevice& device, std::span<std::uint8_t> reply, std::size_t length);
+    // Reads until a report with status 0 arrives (and, given `code`, that code in its first byte).
+    bool ReadReplies(HidDevice& device, std::span<std::uint8_t> reply, std::size_t length,
+                     std::optional<std::uint8_t> code = std::nullopt);
     int ReadSliced(HidDevice& device, std::span<std::uint8_t> buffer, int timeout_ms);
     bool ScanReceivers(std::span<std::uint8_t, kLongReportLength> buffer, int& device_type);
     void Pause(int milliseconds);

@@ -72,17 +72,6 @@ update::CheckResult CheckResultOf(FetchResult fetched) {
     }
 }
 
-int CheckResultText(update::CheckResult result) {
-    switch (result) {
-        case update::CheckResult::kTimedOut:
-            return text::kCheckTimedOut;
-        case update::CheckResult::kCancelled:
-            return text::kCheckCancelled;
-        default:
-            return text::kCheckFailed;
-    }
-}
-
 // The files a package task may leave in the working folder; removed when the task ends.
 class PackageFiles {
   public:

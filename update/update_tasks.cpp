@@ -128,8 +128,7 @@ void UpdateTasks::CheckProgramVersion() {
     }
     if (result != update::CheckResult::kSame) {
         // The label must never keep saying the program is up to date when nobody could tell.
-        parts_.view.SetProgramUpdateLabel(parts_.texts ? parts_.texts(CheckResultText(result))
-                                                       : std::string());
+        parts_.view.SetProgramUpdateLabel(ProgramStatusLabel(parts_.texts, result, latest));
         FinishCheck(update::OfferKind::kProgram, result);
         return;
     }

@@ -19,6 +19,7 @@
 #include "base/variant.h"
 #include "device/transport_sleep.h"
 #include "store/profile_record.h"
+#include "store/store_health.h"
 
 namespace tarnwick {
 

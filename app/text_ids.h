@@ -248,14 +248,28 @@ inline constexpr int kButtonNameDpi = 705;
 inline constexpr int kButtonNameSideFront = 706;
 inline constexpr int kButtonNameSideRear = 707;
 
-// Honest update and store results (numbers 1280-1319).
-inline constexpr int kCheckFailed = 1280;
-inline constexpr int kCheckTimedOut = 1281;
-inline constexpr int kCheckCancelled = 1282;
-inline constexpr int kDownloadFailed = 1283;
-inline constexpr int kDownloadTimedOut = 1284;
-inline constexpr int kStoreBusy = 1285;
-inline constexpr int kStoreUnavailable = 1286;  // %s: the database file
+// Device settings page: what the mouse is and how its firmware check went.
+inline constexpr int kDevicePageTitle = 1140;
+inline constexpr int kModelLabel = 1141;
+inline constexpr int kConnectionLabel = 1142;
+inline constexpr int kBatteryLabel = 1143;
+inline constexpr int kConnectedByCable = 1144;
+inline constexpr int kConnectedByReceiver = 1145;
+inline constexpr int kLinkUp = 1146;
+inline constexpr int kLinkDown = 1147;
+inline constexpr int kUpdateFirmwareButton = 1148;
+inline constexpr int kReceiverFirmwareButton = 1149;
+inline constexpr int kAboutButton = 1150;
+inline constexpr int kCheckFailed = 1151;
+inline constexpr int kCheckTimedOut = 1152;
+inline constexpr int kCheckCancelled = 1153;
+inline constexpr int kFirmwareHeading = 1154;
+
+// Honest update and store results (numbers 1280-1319; the check results are the device page's).
+inline constexpr int kDownloadFailed = 1280;
+inline constexpr int kDownloadTimedOut = 1281;
+inline constexpr int kStoreBusy = 1282;
+inline constexpr int kStoreUnavailable = 1283;  // %s: the database file
 
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
@@ -465,9 +479,21 @@ inline constexpr int kAllTextIds[] = {
     kButtonNameDpi,
     kButtonNameSideFront,
     kButtonNameSideRear,
+    kDevicePageTitle,
+    kModelLabel,
+    kConnectionLabel,
+    kBatteryLabel,
+    kConnectedByCable,
+    kConnectedByReceiver,
+    kLinkUp,
+    kLinkDown,
+    kUpdateFirmwareButton,
+    kReceiverFirmwareButton,
+    kAboutButton,
     kCheckFailed,
     kCheckTimedOut,
     kCheckCancelled,
+    kFirmwareHeading,
     kDownloadFailed,
     kDownloadTimedOut,
     kStoreBusy,

@@ -140,9 +140,9 @@ TEST_F(UpdateTasksTest, ProgramVersionCheck) {
          update::kStateOffered,
          "1.09"},
         // Anything that cannot be told leaves the label saying so, never "latest version".
-        {"1.0.6.00001", {"program label T1280", "result 1 2"}, update::kStateNotChecked, ""},  // 11 chars
-        {"%s%n%x", {"program label T1280", "result 1 2"}, update::kStateNotChecked, ""},
-        {nullptr, {"program label T1280", "result 1 2"}, update::kStateNotChecked, ""},  // 404
+        {"1.0.6.00001", {"program label T1151", "result 1 2"}, update::kStateNotChecked, ""},  // 11 chars
+        {"%s%n%x", {"program label T1151", "result 1 2"}, update::kStateNotChecked, ""},
+        {nullptr, {"program label T1151", "result 1 2"}, update::kStateNotChecked, ""},  // 404
     };
     for (const ProgramCheckCase& c : cases) {
         SCOPED_TRACE(c.server_version ? c.server_version : "404");
@@ -309,7 +309,7 @@ TEST_F(ProgramDownloadTest, UnsignedOrTamperedInstallerIsDeletedAndNeverRun) {
         ServePackage(files);
         view_.calls.clear();
         MakeTasks().DownloadProgram();
-        EXPECT_EQ(view_.calls, (Calls{"failed T1283"}));
+        EXPECT_EQ(view_.calls, (Calls{"failed T1280"}));
         EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.run"));
         EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.zip"));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -323,7 +323,7 @@ TEST_F(ProgramDownloadTest, MissingPackageEndsTheChain) {
     keys_.WriteSignedInstaller(Temp() / "Mouse-Setup-1.0.6.run", Temp() / "Mouse-Setup-1.0.6.run.sig",
                                marker_, false);
     MakeTasks().DownloadProgram();
-    EXPECT_EQ(view_.calls, (Calls{"failed T1283"}));
+    EXPECT_EQ(view_.calls, (Calls{"failed T1280"}));
     EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.zip"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(marker_));
@@ -397,15 +397,15 @@ TEST_F(FirmwareDownloadTest, FailuresAreShownOrEndTheDialog) {
         Calls expected;
     };
     const Case cases[] = {
-        {"download fails", {}, true, {"step T590 5", "failed T1283"}},
+        {"download fails", {}, true, {"step T590 5", "failed T1280"}},
         {"empty image",
          {{"firmware     -106.bin", ""}},
          true,
-         {"step T590 5", "step T591 7", "failed T1283"}},
+         {"step T590 5", "step T591 7", "failed T1280"}},
         {"image too large for block numbers",
          {{"firmware     -106.bin", std::string(update::kMaxFirmwareImageBytes + 1, 'x')}},
          true,
-         {"step T590 5", "step T591 7", "failed T1283"}},
+         {"step T590 5", "step T591 7", "failed T1280"}},
         {"transfer fails",
          {{"firmware     -106.bin", std::string(100, 'x')}},
          false,
@@ -467,7 +467,7 @@ TEST_F(UpdateTasksTest, TricklingServerTimesTheCheckOut) {
     CurlFetcher fetcher(nullptr, limits);
     UpdateTaskParts parts{.fetcher = fetcher, .view = view_, .state = state_, .texts = FakeText};
     UpdateTasks(std::move(parts)).CheckProgramVersion();
-    EXPECT_EQ(view_.calls, (Calls{"program label T1281", "result 1 3"}));
+    EXPECT_EQ(view_.calls, (Calls{"program label T1152", "result 1 3"}));
     EXPECT_EQ(state_.Snapshot().program_check, update::CheckResult::kTimedOut);
 }
 
@@ -478,7 +478,7 @@ TEST_F(UpdateTasksTest, CancelledCheckSaysSo) {
     CurlFetcher fetcher(&cancel);
     UpdateTaskParts parts{.fetcher = fetcher, .view = view_, .state = state_, .texts = FakeText};
     UpdateTasks(std::move(parts)).CheckProgramVersion();
-    EXPECT_EQ(view_.calls, (Calls{"program label T1282", "result 1 4"}));
+    EXPECT_EQ(view_.calls, (Calls{"program label T1153", "result 1 4"}));
 }
 
 TEST_F(ProgramDownloadTest, OnlyTheInstallerAndSignatureAreUnpackedAndTempIsCleaned) {

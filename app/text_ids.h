@@ -269,7 +269,7 @@ inline constexpr int kFirmwareHeading = 1154;
 inline constexpr int kDownloadFailed = 1280;
 inline constexpr int kDownloadTimedOut = 1281;
 inline constexpr int kStoreBusy = 1282;
-inline constexpr int kStoreUnavailable = 1283;  // %s: the database file
+inline constexpr int kStoreUnavailable = 1283;  // the file's path is shown below it
 
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {

@@ -942,8 +942,7 @@ void DeviceMainDlg::ShowStoreProblem(StoreHealth health, const std::string& path
     Post([this, health, path] {
         const TextSource texts = [this](int number) { return Text(number); };
         std::string message = Text(health == StoreHealth::kBusy ? text::kStoreBusy : text::kStoreUnavailable);
-        // The language text is never a printf format: only its one "%s" takes the path.
-        if (const std::size_t at = message.find("%s"); at != std::string::npos) message.replace(at, 2, path);
+        message += "\n" + path;
         ShowMessageBox(this, Text(text::kNoticeCaption), message, kButtonsNotice, texts);
     });
 }

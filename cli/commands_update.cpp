@@ -61,8 +61,8 @@ CommandResult CheckFirmware(Session& session, const std::string& command, Worker
     if (CommandResult ran = session.RunTask(task::kCheckFirmwareUpdate, command); !ran.ok()) return ran;
     const UpdateFacts after = handler->Facts();
     if (after.latest_firmware_version.empty())
-        return Failure(ExitStatus::kDeviceFailed,
-                       command + ": " + NoVersionReason(after.firmware_check) + " at " + before.firmware_address);
+        return Failure(ExitStatus::kDeviceFailed, command + ": " + NoVersionReason(after.firmware_check) +
+                                                      " at " + before.firmware_address);
     return Success();
 }
 
@@ -138,8 +138,8 @@ CommandResult RunUpdate(Session& session, CommandArgs& args, JsonValue& out) {
     if (CommandResult ran = session.RunTask(task::kCheckProgramUpdate, "update check"); !ran.ok()) return ran;
     const UpdateFacts facts = handler.Facts();
     if (facts.latest_program_version.empty())
-        return Failure(ExitStatus::kDeviceFailed,
-                       "update check: " + NoVersionReason(facts.program_check) + " at " + facts.upgrade_address);
+        return Failure(ExitStatus::kDeviceFailed, "update check: " + NoVersionReason(facts.program_check) +
+                                                      " at " + facts.upgrade_address);
     out = JsonValue::MakeObject()
               .Set("current", facts.program_version)
               .Set("latest", facts.latest_program_version)

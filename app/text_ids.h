@@ -277,6 +277,12 @@ inline constexpr int kCheckTimedOut = 1152;
 inline constexpr int kCheckCancelled = 1153;
 inline constexpr int kFirmwareHeading = 1154;
 
+// Honest update and store results (numbers 1280-1319; the check results are the device page's).
+inline constexpr int kDownloadFailed = 1280;
+inline constexpr int kDownloadTimedOut = 1281;
+inline constexpr int kStoreBusy = 1282;
+inline constexpr int kStoreUnavailable = 1283;  // the file's path is shown below it
+
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
     kWindowTitle,
@@ -511,6 +517,10 @@ inline constexpr int kAllTextIds[] = {
     kCheckTimedOut,
     kCheckCancelled,
     kFirmwareHeading,
+    kDownloadFailed,
+    kDownloadTimedOut,
+    kStoreBusy,
+    kStoreUnavailable,
 };
 
 }  // namespace tarnwick::text

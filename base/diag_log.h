@@ -9,6 +9,8 @@
 namespace tarnwick {
 
 inline constexpr int kLogError = 2;
+// Worth knowing, not a failure (an entry of a package that the update does not use).
+inline constexpr int kLogNotice = 1;
 
 using DiagLogSink = std::function<void(int level, const std::string& message)>;
 

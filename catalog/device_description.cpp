@@ -2,6 +2,7 @@
 
 #include "base/number_text.h"
 #include "catalog/device_catalog.h"
+#include "catalog/device_entry.h"
 #include "platform/xml_cursor.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
@@ -61,7 +62,10 @@ DescriptionLoad DeviceDescription::Load(const DeviceCatalog& catalog, int device
     file_ = program_folder / kDeviceFolder / (model_name_ + ".xml");
 
     store.Close();
-    found.store_opened = store.OpenForDevice(model_name_);
+    // With no device selected there is no model whose settings could be stored: opening would
+    // only leave a stray "_data.db" behind.
+    if (model != nullptr || device_type == kUnmatchedDeviceType)
+        found.store_opened = store.OpenForDevice(model_name_);
 
     pugi::xml_document document;
     XmlCursor xml(document);

@@ -8,6 +8,11 @@ namespace tarnwick {
 inline constexpr int kModeCable = 0;
 inline constexpr int kModeReceiver = 1;
 
+// Device types that no catalogue model carries: none selected, and a device the catalogue does
+// not know (which still keeps a database of its own).
+inline constexpr int kNoDeviceType = 0;
+inline constexpr int kUnmatchedDeviceType = 101;
+
 struct DeviceEntry {
     std::string name;
     int device_type = 0;

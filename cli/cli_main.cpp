@@ -69,6 +69,9 @@ int RunCli(int argc, const char* const* argv) {
     CommandArgs args(std::vector<std::string>(options.words.begin() + 1, options.words.end()));
     JsonValue out;
     CommandResult result = spec->run(session, args, out);
+    // A store that failed under the command outranks what the command made of it ("there is no
+    // profile 3", "the mouse refused", or a success that stored nothing).
+    if (CommandResult store = session.StoreProblem(); !store.ok()) result = store;
     const CommandResult finished = session.Finish();
     if (result.ok()) {
         Print(out, options.json);

@@ -33,6 +33,13 @@ WorkerUpdates& InstallHandler(Session& session) {
     return installed;
 }
 
+// Why a check gave no version, from the check's own result.
+std::string NoVersionReason(std::optional<update::CheckResult> result) {
+    if (result == update::CheckResult::kTimedOut) return "the update server did not answer in time";
+    if (result == update::CheckResult::kCancelled) return "the check was cancelled";
+    return "the update server gave no usable version";
+}
+
 JsonValue FirmwareJson(const UpdateFacts& facts) {
     return JsonValue::MakeObject()
         .Set("current", facts.mouse_firmware_version)
@@ -52,10 +59,10 @@ CommandResult CheckFirmware(Session& session, const std::string& command, Worker
     if (before.mouse_firmware_version.empty())
         return Refused(command + ": the mouse's firmware version is not known");
     if (CommandResult ran = session.RunTask(task::kCheckFirmwareUpdate, command); !ran.ok()) return ran;
-    if (handler->Facts().latest_firmware_version.empty())
-        return Failure(
-            ExitStatus::kDeviceFailed,
-            command + ": the update server gave no firmware version at " + before.firmware_address);
+    const UpdateFacts after = handler->Facts();
+    if (after.latest_firmware_version.empty())
+        return Failure(ExitStatus::kDeviceFailed, command + ": " + NoVersionReason(after.firmware_check) +
+                                                      " at " + before.firmware_address);
     return Success();
 }
 
@@ -131,8 +138,8 @@ CommandResult RunUpdate(Session& session, CommandArgs& args, JsonValue& out) {
     if (CommandResult ran = session.RunTask(task::kCheckProgramUpdate, "update check"); !ran.ok()) return ran;
     const UpdateFacts facts = handler.Facts();
     if (facts.latest_program_version.empty())
-        return Failure(ExitStatus::kDeviceFailed,
-                       "update check: the update server gave no program version at " + facts.upgrade_address);
+        return Failure(ExitStatus::kDeviceFailed, "update check: " + NoVersionReason(facts.program_check) +
+                                                      " at " + facts.upgrade_address);
     out = JsonValue::MakeObject()
               .Set("current", facts.program_version)
               .Set("latest", facts.latest_program_version)

@@ -88,7 +88,9 @@ Key names: )") +
 
 Exit status: 0 success; 1 the mouse refused or did not answer (the message names the command
 and the reply); 2 usage error (nothing stored); 3 no supported device present; 4 refused by the
-program's rules (for example button 0, which keeps its function), with the reason.
+program's rules (for example button 0, which keeps its function), with the reason; 5 the
+settings store cannot be used (no access, something else in the database's place, a full disk)
+or another program kept it busy past a short wait, with the reason.
 
 Testing only:
   --sim-state FILE      load the simulated mouse's state from FILE (when it exists) and save it

@@ -7,6 +7,11 @@ namespace {
 
 constexpr int kIndentStep = 2;
 constexpr unsigned char kFirstPrintable = 0x20;
+constexpr unsigned char kDelete = 0x7F;
+// U+0080..U+009F in UTF-8: 0xC2 followed by 0x80..0x9F.
+constexpr unsigned char kC1Lead = 0xC2;
+constexpr unsigned char kC1First = 0x80;
+constexpr unsigned char kC1Last = 0x9F;
 
 std::string Spaces(int count) {
     return std::string(static_cast<std::size_t>(count), ' ');
@@ -112,12 +117,45 @@ void JsonValue::WriteJson(std::string& out) const {
     }
 }
 
+// Text output goes to a terminal: control characters (C0, DEL and the C1 range, which some
+// terminals obey as commands) from imported names are shown as escapes, never sent raw.
+static std::string ShownText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == kC1Lead && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= kC1First &&
+                        static_cast<unsigned char>(text[i + 1]) <= kC1Last;
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < kFirstPrintable || c == kDelete || c1) {
+            char escaped[8];
+            const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : c;
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", code);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string JsonValue::ShownScalar() const {
+    if (const std::string* text = std::get_if<std::string>(&data_)) return ShownText(*text);
+    return ScalarText();
+}
+
 std::string JsonValue::ToText() const {
     std::string out;
     if (IsObject() || IsArray()) {
         WriteText(out, 0);
     } else if (!IsNull()) {
-        out = ScalarText() + "\n";
+        out = ShownScalar() + "\n";
     }
     return out;
 }
@@ -130,7 +168,7 @@ void JsonValue::WriteText(std::string& out, int indent) const {
                 out += Spaces(indent) + member.first + ":\n";
                 value.WriteText(out, indent + kIndentStep);
             } else {
-                out += Spaces(indent) + member.first + ": " + value.ScalarText() + "\n";
+                out += Spaces(indent) + member.first + ": " + value.ShownScalar() + "\n";
             }
         }
     } else if (const Array* items = std::get_if<Array>(&data_)) {
@@ -139,7 +177,7 @@ void JsonValue::WriteText(std::string& out, int indent) const {
                 out += Spaces(indent) + "-\n";
                 item.WriteText(out, indent + kIndentStep);
             } else {
-                out += Spaces(indent) + "- " + item.ScalarText() + "\n";
+                out += Spaces(indent) + "- " + item.ShownScalar() + "\n";
             }
         }
     }

@@ -55,6 +55,8 @@ class JsonValue {
     void WriteJson(std::string& out) const;
     void WriteText(std::string& out, int indent) const;
     std::string ScalarText() const;
+    // ScalarText with control characters escaped ("\n", "\x1b"), as text output shows it.
+    std::string ShownScalar() const;
 
     std::variant<std::monostate, bool, std::int64_t, std::string, Array, Object> data_;
 };

@@ -150,6 +150,7 @@ CommandResult Session::OpenModelStore() {
     device_type_ = type;
     const DescriptionLoad found =
         description_.Load(*catalog_, type, startup_.program_folder, store_, options_.variant);
+    if (CommandResult problem = StoreProblem(); !problem.ok()) return problem;
     if (!found.store_opened || !store_.IsOpen())
         return Failure(ExitStatus::kNoDevice,
                        "cannot open the settings database of device type " + std::to_string(type));
@@ -222,6 +223,20 @@ CommandResult Session::RunQueued(const std::string& command) {
     worker_->RunUntilIdle();
     const std::vector<std::string> errors = task_errors_;
     return CheckExchanges(command, errors);
+}
+
+CommandResult Session::StoreProblem() const {
+    switch (store_.Health()) {
+        case StoreHealth::kOk:
+            return Success();
+        case StoreHealth::kBusy:
+            return Failure(ExitStatus::kStoreFailed, "the settings store is busy: another program holds " +
+                                                         store_.Path() + "; nothing was stored, try again");
+        case StoreHealth::kUnavailable:
+            break;
+    }
+    return Failure(ExitStatus::kStoreFailed,
+                   "the settings store cannot be used (" + store_.HealthReason() + "): " + store_.Path());
 }
 
 CommandResult Session::Finish() {

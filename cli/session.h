@@ -57,6 +57,10 @@ class Session {
     // Carries out every queued task in order, with the same check.
     CommandResult RunQueued(const std::string& command);
 
+    // Exit status 5 with the reason when the settings store failed during the run (could not be
+    // opened or written, or another process held it past the wait); success otherwise.
+    CommandResult StoreProblem() const;
+
     // Saves the simulated mouse's state (--sim-state); called once at the end of a run.
     CommandResult Finish();
 

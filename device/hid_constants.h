@@ -27,6 +27,7 @@ inline constexpr std::uint8_t kUnnumberedReport = frame::kUnnumbered;
 // Replies carry no report number: byte 1 is the status, 0 when the device accepted the request.
 inline constexpr std::size_t kReplyStatusOffset = frame::kReplyStatus;
 inline constexpr std::uint8_t kReplyStatusAccepted = frame::kStatusAccepted;
+inline constexpr std::size_t kReplyCodeOffset = 0;  // the request's command code
 
 // The device-information request the transport sends on its own while identifying channels.
 inline constexpr std::uint8_t kDeviceInfoRequest = cmd::kReadDeviceInfo;
@@ -61,9 +62,8 @@ inline constexpr std::size_t kMaxPendingReports = 16;
 inline constexpr std::size_t kMaxPathBytes = 1023;
 inline constexpr std::size_t kMaxProductChars = 512;
 
-// Device types, modes and online states of a channel.
-inline constexpr int kNoDeviceType = 0;
-inline constexpr int kUnmatchedDeviceType = 101;
+// Device types (kNoDeviceType, kUnmatchedDeviceType: catalog/device_entry.h), modes and online
+// states of a channel.
 inline constexpr std::size_t kMinDevIdChars = 4;
 // The connection modes are the catalogue's (kModeCable, kModeReceiver); a channel's "direct"
 // mode is the cable one.

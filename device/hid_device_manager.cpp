@@ -195,14 +195,16 @@ bool HidDeviceManager::ExchangeDeviceInfo(OpenChannel& channel) {
     buffer[kCommandOffset] = kDeviceInfoRequest;
     buffer[kChecksumOffset] = FrameChecksum(buffer);
     if (!WriteSucceeded(channel.handle->Write(buffer.data(), kShortReportLength))) return false;
-    if (!ReadReplies(channel, buffer, kShortReportLength)) return false;
+    // Identification rests on this reply alone: a report of another code that happens to carry
+    // status 0 is not it, and reading goes on.
+    if (!ReadReplies(channel, buffer, kShortReportLength, kDeviceInfoRequest)) return false;
     // Only an accepted reply replaces the info the channel already has.
     channel.record.info = buffer;
     return true;
 }
 
 ExchangeResult HidDeviceManager::ReadReplies(OpenChannel& channel, std::span<std::uint8_t> reply,
-                                             std::size_t length) {
+                                             std::size_t length, std::optional<std::uint8_t> code) {
     ExchangeResult outcome = ExchangeResult::Of(ExchangeStatus::NoAnswer);
     for (int attempt = 0; attempt < kReplyReadAttempts; ++attempt) {
         const int result =
@@ -219,6 +221,7 @@ ExchangeResult HidDeviceManager::ReadReplies(OpenChannel& channel, std::span<std
             continue;
         }
         if (!IsAnsweredReply(result)) continue;
+        if (code && reply[kReplyCodeOffset] != *code) continue;
         if (reply[kReplyStatusOffset] == kReplyStatusAccepted)
             return ExchangeResult::Of(ExchangeStatus::Answered);
         outcome.status = ExchangeStatus::Refused;

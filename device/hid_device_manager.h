@@ -138,7 +138,9 @@ class HidDeviceManager final : public IdentityRegistry {
     OpenChannel* ResolveCurrent();
     bool ExchangeDeviceInfo(OpenChannel& channel);
     bool IdentifyChannel(OpenChannel& channel);
-    ExchangeResult ReadReplies(OpenChannel& channel, std::span<std::uint8_t> reply, std::size_t length);
+    // Reads until the reply arrives (and, given `code`, one with that code in its first byte).
+    ExchangeResult ReadReplies(OpenChannel& channel, std::span<std::uint8_t> reply, std::size_t length,
+                               std::optional<std::uint8_t> code = std::nullopt);
     void KeepPending(OpenChannel& channel, std::span<const std::uint8_t> report);
     int ReadInput(OpenChannel& channel, std::span<std::uint8_t> buffer, int timeout_ms);
     int ReadSliced(HidDevice& device, std::span<std::uint8_t> buffer, int timeout_ms);

@@ -33,10 +33,14 @@ constexpr InterfaceUsage kUsages[kSimInterfaceCount] = {
     {fw::kUsagePage, fw::kUsage},
 };
 
+// A report code no command uses: what a stray input report carries in its first byte.
+constexpr std::uint8_t kStrayReportCode = 0xE7;
+
 struct Faults {
     int busy_reports = 0;
     int busy_commands = 0;
     int lost_replies = 0;
+    int stray_reports = 0;
     int ignored_commands = 0;
     int failed_writes[kSimInterfaceCount] = {};
     int remove_countdown[kSimInterfaceCount] = {};  // 0: not armed
@@ -253,6 +257,12 @@ void SimBackend::Core::Command(Device& device, const std::uint8_t* data, std::si
         --device.faults.lost_replies;
         return;
     }
+    if (device.faults.stray_reports > 0) {
+        --device.faults.stray_reports;
+        std::vector<std::uint8_t> stray(reply.size(), 0);
+        stray[0] = kStrayReportCode;
+        Deliver(device.id, kSimCommandInterface, stray);
+    }
     if (device.faults.busy_commands > 0) {
         --device.faults.busy_commands;
         std::vector<std::uint8_t> busy = reply;
@@ -458,6 +468,11 @@ void SimBackend::InjectBusyReplies(SimDeviceId device_id, int busy_reports, int 
 void SimBackend::InjectLostReplies(SimDeviceId device_id, int commands) {
     std::lock_guard<std::mutex> lock(core_->mu);
     if (Device* device = core_->Plugged(device_id)) device->faults.lost_replies = commands;
+}
+
+void SimBackend::InjectStrayReports(SimDeviceId device_id, int commands) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    if (Device* device = core_->Plugged(device_id)) device->faults.stray_reports = commands;
 }
 
 void SimBackend::InjectIgnoredCommands(SimDeviceId device_id, int commands) {

@@ -130,6 +130,9 @@ class SimBackend final : public HidBackend {
     // Faults of one device.
     void InjectBusyReplies(SimDeviceId device, int busy_reports, int commands = 1);
     void InjectLostReplies(SimDeviceId device, int commands);
+    // The next `commands` commands each get one unrelated report (another report code, status
+    // byte 0) on the command interface ahead of their reply.
+    void InjectStrayReports(SimDeviceId device, int commands);
     void InjectIgnoredCommands(SimDeviceId device, int commands);
     void InjectWriteFailures(SimDeviceId device, int interface_number, int writes);
     // The `nth_write` next write (1 = the very next) on that interface is taken and the

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "base/diag_log.h"
@@ -130,6 +131,12 @@ constexpr const char* kSchema[] = {
     "CREATE INDEX IF NOT EXISTS keylightindex ON t_key_light_data(keylight_id);",
 };
 
+constexpr int kSchemaObjectCount = static_cast<int>(std::size(kSchema));
+constexpr const char* kCountSchemaObjects =
+    "SELECT count(*) FROM sqlite_master WHERE name IN ('t_configdata', 't_profile_data', 'profileindex', "
+    "'t_key_macro_data', 'keyindex', 't_key_otherdata', 'otheridindex', 't_macro_data', 'macroidindex', "
+    "'t_macrorecord', 'macrorecordindex', 't_light_data', 'lightindex', 't_key_light_data', 'keylightindex')";
+
 constexpr int kOpenExistingFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
 constexpr int kCreateFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
 
@@ -142,7 +149,11 @@ constexpr int kMaxCorruptNameTries = 100;
 
 constexpr const char* kRollback = "ROLLBACK";
 constexpr const char* kBegin = "BEGIN";
+constexpr const char* kBeginImmediate = "BEGIN IMMEDIATE";
+constexpr const char* kBeginExclusive = "BEGIN EXCLUSIVE";
 constexpr const char* kCommit = "COMMIT";
+constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
+constexpr const char* kQuickCheckOk = "ok";
 
 // Reading the schema is the first thing that touches the file's pages.
 constexpr const char* kProbe = "SELECT count(*) FROM sqlite_master";
@@ -151,11 +162,12 @@ bool WriteSucceeded(int result) {
     return result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE;
 }
 
-// Rewinds a kept statement when the operation ends, so it holds no bound text and no read lock.
+// Rewinds a kept statement when the operation ends, so it holds no bound text and no read lock,
+// and notes a failure that makes the store itself unusable (busy, full, read-only).
 class StatementRun {
   public:
-    explicit StatementRun(SQLiteStatement& statement) : statement_(statement) {}
-    ~StatementRun() { statement_.Reset(); }
+    StatementRun(SQLiteStatement& statement, StoreFault& fault) : statement_(statement), fault_(fault) {}
+    ~StatementRun() { fault_.Note(statement_.Reset()); }
     StatementRun(const StatementRun&) = delete;
     StatementRun& operator=(const StatementRun&) = delete;
     SQLiteStatement* operator->() { return &statement_; }
@@ -163,6 +175,7 @@ class StatementRun {
 
   private:
     SQLiteStatement& statement_;
+    StoreFault& fault_;
 };
 
 ProfileRecord ReadProfile(const SQLiteStatement& s) {
@@ -258,6 +271,19 @@ std::string UtcTimestamp() {
     return text;
 }
 
+// Every file SQLite writes starts with this text; a shorter file is not one of its databases.
+constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
+constexpr std::size_t kSqliteHeaderSize = 100;
+
+bool HasBadHeader(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string head(kSqliteHeaderSize, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const auto got = static_cast<std::size_t>(file.gcount());
+    if (got == 0) return false;  // an empty file is a new database
+    return got < kSqliteHeaderSize || std::string_view(head).substr(0, kSqliteMagic.size()) != kSqliteMagic;
+}
+
 bool IsZeroLengthFile(const std::string& path) {
     std::error_code error;
     return fs::is_regular_file(path, error) && fs::file_size(path, error) == 0 && !error;
@@ -305,12 +331,35 @@ std::unique_lock<std::recursive_mutex> ConfigStore::HoldLock() const {
 }
 
 ConfigStoreTransaction ConfigStore::BeginTransaction() {
-    return ConfigStoreTransaction(*this);
+    return ConfigStoreTransaction(*this, kBegin);
 }
 
-ConfigStoreTransaction::ConfigStoreTransaction(ConfigStore& store) : hold_(store.lock_), db_(store.db_) {
+ConfigStoreTransaction ConfigStore::BeginWriteTransaction() {
+    return ConfigStoreTransaction(*this, kBeginImmediate);
+}
+
+void ConfigStore::SetBusyTimeout(int milliseconds) {
+    std::lock_guard hold(lock_);
+    busy_timeout_ms_ = milliseconds;
+}
+
+StoreHealth ConfigStore::Health() const {
+    std::lock_guard hold(lock_);
+    return fault_.health;
+}
+
+std::string ConfigStore::HealthReason() const {
+    std::lock_guard hold(lock_);
+    return fault_.reason;
+}
+
+ConfigStoreTransaction::ConfigStoreTransaction(ConfigStore& store, const char* begin)
+    : hold_(store.lock_), db_(store.db_), fault_(store.fault_) {
+    if (!store.open_) return;
     // A nested BEGIN fails, so an outer transaction is never ended from here.
-    active_ = store.open_ && db_.Execute(kBegin) == SQLITE_OK;
+    const int result = db_.Execute(begin);
+    active_ = result == SQLITE_OK;
+    fault_.Note(result);
 }
 
 ConfigStoreTransaction::~ConfigStoreTransaction() {
@@ -320,7 +369,9 @@ ConfigStoreTransaction::~ConfigStoreTransaction() {
 bool ConfigStoreTransaction::Commit() {
     if (!active_) return false;
     active_ = false;
-    if (db_.Execute(kCommit) == SQLITE_OK) return true;
+    const int result = db_.Execute(kCommit);
+    if (result == SQLITE_OK) return true;
+    fault_.Note(result);
     DiagLog(kLogError, "config store: transaction not committed: %s", db_.ErrorMessage());
     if (sqlite3_get_autocommit(db_.Handle()) == 0) db_.Execute(kRollback);
     return false;
@@ -335,6 +386,7 @@ bool ConfigStore::OpenForDevice(const std::string& model_name) {
 
 bool ConfigStore::OpenForDevice(const std::string& folder, const std::string& model_name) {
     std::lock_guard hold(lock_);
+    fault_.Clear();
     // The model name is one file name; it must not lead out of the db folder.
     if (model_name.find('/') != std::string::npos) {
         open_ = false;
@@ -350,23 +402,87 @@ bool ConfigStore::OpenForDevice(const std::string& folder, const std::string& mo
     }
 
     std::error_code error;
-    const bool exists = fs::exists(path_, error);
-    // A zero-length file holds nothing (an interrupted first start); give it the schema.
-    const bool result = exists && !IsZeroLengthFile(path_) ? OpenExisting() : CreateDatabase();
+    const fs::file_status place = fs::symlink_status(path_, error);
+    bool result = false;
+    if (!fs::exists(place)) {
+        result = CreateDatabase();
+    } else if (!fs::is_regular_file(fs::status(path_, error))) {
+        // A folder, a pipe or a link to nothing: not ours to move or overwrite.
+        fault_.Note(StoreHealth::kUnavailable, path_ + " is not a database file");
+    } else {
+        result = OpenExisting();
+    }
     open_ = result;
     return result;
 }
 
 bool ConfigStore::OpenExisting() {
     if (db_.IsOpen()) return true;
-    if (!db_.Open(path_.c_str(), key_, kOpenExistingFlags)) return false;
+    // A zero-length file holds nothing (an interrupted first start); give it the schema.
+    if (!Connect(IsZeroLengthFile(path_) ? kCreateFlags : kOpenExistingFlags)) return false;
+    const Inspection inspection = Inspect();
+    if (inspection == Inspection::kFailed) {
+        db_.Close();
+        return false;
+    }
+    if (inspection == Inspection::kDamaged) {
+        // A damaged file would silently swallow every later change: keep it, start afresh.
+        db_.Close();
+        if (!MoveCorruptFileAside()) {
+            fault_.Note(StoreHealth::kUnavailable, path_ + " is damaged and could not be moved aside");
+            return false;
+        }
+        return CreateDatabase();
+    }
+    return EnsureSchema();
+}
+
+bool ConfigStore::Connect(int flags) {
+    if (!db_.Open(path_.c_str(), key_, flags)) {
+        fault_.Note(StoreHealth::kUnavailable, "cannot open " + path_);
+        return false;
+    }
+    sqlite3_busy_timeout(db_.Handle(), busy_timeout_ms_);
     connected_path_ = path_;
+    return true;
+}
+
+// Looks at the file under a read lock, so a process that is writing it cannot be caught half way.
+// SQLite takes a file shorter than its header for an empty database and would write over it.
+ConfigStore::Inspection ConfigStore::Inspect() {
+    if (db_.Execute(kBegin) != SQLITE_OK) return Inspection::kFailed;
+    Inspection result = Inspection::kSound;
     const int probe = db_.Execute(kProbe);
-    if (probe != SQLITE_NOTADB && probe != SQLITE_CORRUPT) return true;
-    // An unreadable file would silently swallow every later change: keep it, start afresh.
-    db_.Close();
-    if (!MoveCorruptFileAside()) return false;
-    return CreateDatabase();
+    if (probe == SQLITE_NOTADB || probe == SQLITE_CORRUPT || HasBadHeader(path_)) {
+        result = Inspection::kDamaged;
+    } else if (probe != SQLITE_OK) {
+        fault_.Note(probe);
+        if (ClassifyStoreResult(probe) == StoreHealth::kOk)
+            fault_.Note(StoreHealth::kUnavailable, db_.ErrorMessage());
+        result = Inspection::kFailed;
+    } else {
+        result = QuickCheck();
+    }
+    db_.Execute(kRollback);
+    return result;
+}
+
+// PRAGMA quick_check reads every page once (no index cross-check): it scales with the file.
+ConfigStore::Inspection ConfigStore::QuickCheck() {
+    SQLiteStatement check;
+    int result = db_.Prepare(check, kQuickCheck);
+    if (result == SQLITE_OK) result = check.Step();
+    if (result == SQLITE_ROW) {
+        const char* first = check.ColumnText(0);
+        if (first != nullptr && std::string_view(first) == kQuickCheckOk) return Inspection::kSound;
+        DiagLog(kLogError, "config store: %s fails its check: %s", path_.c_str(), first ? first : "");
+        return Inspection::kDamaged;
+    }
+    if ((result & 0xFF) == SQLITE_CORRUPT || (result & 0xFF) == SQLITE_NOTADB) return Inspection::kDamaged;
+    fault_.Note(result);
+    if (ClassifyStoreResult(result) == StoreHealth::kOk)
+        fault_.Note(StoreHealth::kUnavailable, db_.ErrorMessage());
+    return Inspection::kFailed;
 }
 
 bool ConfigStore::MoveCorruptFileAside() {
@@ -393,17 +509,61 @@ bool ConfigStore::MoveCorruptFileAside() {
 
 bool ConfigStore::CreateDatabase() {
     if (db_.IsOpen()) return true;
-    if (!db_.Open(path_.c_str(), key_, kCreateFlags)) return false;
-    connected_path_ = path_;
+    if (!Connect(kCreateFlags)) return false;
+    // Another process may have created it a moment ago: the same checks as for any existing file.
+    const Inspection inspection = Inspect();
+    if (inspection != Inspection::kSound) {
+        db_.Close();
+        if (inspection == Inspection::kDamaged)
+            fault_.Note(StoreHealth::kUnavailable, path_ + " was damaged while it was being created");
+        return false;
+    }
+    return EnsureSchema();
+}
+
+int ConfigStore::CountSchemaObjects() {
+    SQLiteStatement count;
+    int result = db_.Prepare(count, kCountSchemaObjects);
+    if (result == SQLITE_OK) result = count.Step();
+    if (result == SQLITE_ROW) return count.ColumnInt(0);
+    fault_.Note(result);
+    return -1;
+}
+
+// Every table and index present, or none missing afterwards. Runs under an exclusive lock, so a
+// second process starting at the same moment waits and then finds the work done.
+bool ConfigStore::EnsureSchema() {
+    const int present = CountSchemaObjects();
+    if (present == kSchemaObjectCount) return true;
+    const int begin = db_.Execute(kBeginExclusive);
+    if (begin != SQLITE_OK) {
+        fault_.Note(begin);
+        db_.Close();
+        return false;
+    }
+    if (present > 0) {
+        DiagLog(kLogError, "config store: %s had %d of its %d tables and indexes; adding the rest",
+                path_.c_str(), present, kSchemaObjectCount);
+    }
     bool all_ran = true;
     for (const char* statement : kSchema) {
-        if (db_.Execute(statement) != SQLITE_OK) all_ran = false;
+        const int result = db_.Execute(statement);
+        fault_.Note(result);
+        if (result != SQLITE_OK) all_ran = false;
     }
-    return all_ran;
+    const int commit = db_.Execute(all_ran ? kCommit : kRollback);
+    fault_.Note(commit);
+    if (!all_ran || commit != SQLITE_OK) {
+        if (sqlite3_get_autocommit(db_.Handle()) == 0) db_.Execute(kRollback);
+        db_.Close();
+        return false;
+    }
+    return true;
 }
 
 void ConfigStore::EndTransaction(SQLiteAutoTransaction& transaction) {
     if (!transaction.IsActive() || transaction.Commit()) return;
+    fault_.Note(sqlite3_extended_errcode(db_.Handle()));
     // A transaction left open would silently swallow every later change; give this one up instead.
     DiagLog(kLogError, "config store: changes not stored: %s", db_.ErrorMessage());
     if (sqlite3_get_autocommit(db_.Handle()) == 0) db_.Execute(kRollback);
@@ -420,6 +580,7 @@ bool ConfigStore::Close() {
 bool ConfigStore::RecreateDatabase() {
     std::lock_guard hold(lock_);
     if (path_.empty() || !Close()) return false;
+    fault_.Clear();
     std::error_code error;
     fs::remove(path_, error);
     fs::remove(path_ + kJournalSuffix, error);
@@ -448,7 +609,8 @@ SQLiteStatement& ConfigStore::Statement(Sql sql) {
     SQLiteStatement& statement = statements_[index];
     // A statement that does not compile (closed store, missing table) stays empty and is tried
     // again next time; its binds and steps then fail with SQLITE_MISUSE.
-    if (!statement.IsPrepared()) db_.Prepare(statement, kSqlText[index], -1, SQLITE_PREPARE_PERSISTENT);
+    if (!statement.IsPrepared())
+        fault_.Note(db_.Prepare(statement, kSqlText[index], -1, SQLITE_PREPARE_PERSISTENT));
     return statement;
 }
 
@@ -458,7 +620,7 @@ bool ConfigStore::GetValue(ProfileId profile, std::string_view key, std::string&
     std::lock_guard hold(lock_);
     value.clear();
     const std::string key_text = ToUtf8(key);
-    StatementRun s(Statement(Sql::kGetValue));
+    StatementRun s(Statement(Sql::kGetValue), fault_);
     s->BindInt(1, profile);
     s->BindText(2, key_text);
     if (s->Step() != SQLITE_ROW) return false;
@@ -470,7 +632,7 @@ bool ConfigStore::SetValue(ProfileId profile, std::string_view key, std::string_
     std::lock_guard hold(lock_);
     const std::string key_text = ToUtf8(key);
     const std::string value_text = ToUtf8(value);
-    StatementRun s(Statement(Sql::kSetValue));
+    StatementRun s(Statement(Sql::kSetValue), fault_);
     s->BindText(1, value_text);
     s->BindInt(2, profile);
     s->BindText(3, key_text);
@@ -480,7 +642,7 @@ bool ConfigStore::SetValue(ProfileId profile, std::string_view key, std::string_
 void ConfigStore::WriteDefaults(ProfileId profile) {
     std::lock_guard hold(lock_);
     for (const DefaultSetting& setting : DefaultSettings(variant_)) {
-        StatementRun s(Statement(Sql::kInsertSetting));
+        StatementRun s(Statement(Sql::kInsertSetting), fault_);
         s->BindInt(1, profile);
         s->BindText(2, setting.key);
         s->BindText(3, setting.value);
@@ -499,7 +661,7 @@ ProfileId ConfigStore::AddProfile(const ProfileRecord& record) {
     SQLiteAutoTransaction transaction(db_);
     ProfileId id = kNoProfile;
     {
-        StatementRun s(Statement(Sql::kInsertProfile));
+        StatementRun s(Statement(Sql::kInsertProfile), fault_);
         s->BindText(1, name);
         s->BindInt(2, kProfileInactive);
         s->BindText(3, app);
@@ -515,7 +677,7 @@ ProfileId ConfigStore::AddProfile(const ProfileRecord& record) {
 bool ConfigStore::RenameProfile(ProfileId profile, std::string_view name) {
     std::lock_guard hold(lock_);
     const std::string name_text = ToUtf8(name);
-    StatementRun s(Statement(Sql::kRenameProfile));
+    StatementRun s(Statement(Sql::kRenameProfile), fault_);
     s->BindText(1, name_text);
     s->BindInt(2, profile);
     return WriteSucceeded(s->Step());
@@ -524,7 +686,7 @@ bool ConfigStore::RenameProfile(ProfileId profile, std::string_view name) {
 bool ConfigStore::GetProfileName(ProfileId profile, std::string& name) {
     std::lock_guard hold(lock_);
     name.clear();
-    StatementRun s(Statement(Sql::kGetProfileName));
+    StatementRun s(Statement(Sql::kGetProfileName), fault_);
     s->BindInt(1, profile);
     if (s->Step() != SQLITE_ROW) return false;
     name = FromUtf8(s->ColumnText(0));
@@ -534,18 +696,18 @@ bool ConfigStore::GetProfileName(ProfileId profile, std::string& name) {
 int ConfigStore::ListProfiles(std::vector<ProfileRecord>& list) {
     std::lock_guard hold(lock_);
     list.clear();
-    StatementRun s(Statement(Sql::kListProfiles));
+    StatementRun s(Statement(Sql::kListProfiles), fault_);
     return AppendRows(*s, list, ReadProfile);
 }
 
 bool ConfigStore::SetActiveProfile(ProfileId profile) {
     std::lock_guard hold(lock_);
     {
-        StatementRun clear(Statement(Sql::kClearActiveProfile));
+        StatementRun clear(Statement(Sql::kClearActiveProfile), fault_);
         clear->BindInt(1, kProfileInactive);
         clear->Step();
     }
-    StatementRun s(Statement(Sql::kSetActiveProfile));
+    StatementRun s(Statement(Sql::kSetActiveProfile), fault_);
     s->BindInt(1, kProfileActive);
     s->BindInt(2, profile);
     return WriteSucceeded(s->Step());
@@ -553,7 +715,7 @@ bool ConfigStore::SetActiveProfile(ProfileId profile) {
 
 ProfileId ConfigStore::GetActiveProfile() {
     std::lock_guard hold(lock_);
-    StatementRun s(Statement(Sql::kGetActiveProfile));
+    StatementRun s(Statement(Sql::kGetActiveProfile), fault_);
     s->BindInt(1, kProfileActive);
     if (s->Step() != SQLITE_ROW) return kNoProfile;
     return s->ColumnInt(0);
@@ -564,7 +726,7 @@ ProfileId ConfigStore::GetActiveProfile() {
 std::int32_t ConfigStore::SaveKeyFunction(const KeyFunction& record) {
     std::lock_guard hold(lock_);
     {
-        StatementRun del(Statement(Sql::kDeleteKey));
+        StatementRun del(Statement(Sql::kDeleteKey), fault_);
         del->BindInt(1, record.profile);
         del->BindInt(2, record.fn_layer);
         del->BindInt(3, record.key_code);
@@ -574,7 +736,7 @@ std::int32_t ConfigStore::SaveKeyFunction(const KeyFunction& record) {
     if (record.macro_value == 0 && record.macro_value2 == 0) return 0;
     const std::string layout_desc = ToUtf8(record.layout_desc);
     const std::string macro_desc = ToUtf8(record.macro_desc);
-    StatementRun s(Statement(Sql::kInsertKey));
+    StatementRun s(Statement(Sql::kInsertKey), fault_);
     s->BindInt(1, record.profile);
     s->BindInt(2, record.fn_layer);
     s->BindInt(3, record.key_code);
@@ -590,7 +752,7 @@ std::int32_t ConfigStore::SaveKeyFunction(const KeyFunction& record) {
 
 bool ConfigStore::GetKeyFunction(ProfileId profile, std::int32_t key_code, KeyFunction& record) {
     std::lock_guard hold(lock_);
-    StatementRun s(Statement(Sql::kGetKey));
+    StatementRun s(Statement(Sql::kGetKey), fault_);
     s->BindInt(1, profile);
     s->BindInt(2, kDefaultFnLayer);
     s->BindInt(3, key_code);
@@ -602,7 +764,7 @@ bool ConfigStore::GetKeyFunction(ProfileId profile, std::int32_t key_code, KeyFu
 bool ConfigStore::SetKeyDescription(ProfileId profile, std::int32_t key_code, std::string_view text) {
     std::lock_guard hold(lock_);
     const std::string desc = ToUtf8(text);
-    StatementRun s(Statement(Sql::kSetKeyDescription));
+    StatementRun s(Statement(Sql::kSetKeyDescription), fault_);
     s->BindText(1, desc);
     s->BindInt(2, profile);
     s->BindInt(3, kDefaultFnLayer);
@@ -613,7 +775,7 @@ bool ConfigStore::SetKeyDescription(ProfileId profile, std::int32_t key_code, st
 int ConfigStore::ListKeyFunctions(ProfileId profile, std::vector<KeyFunction>& list) {
     std::lock_guard hold(lock_);
     list.clear();
-    StatementRun s(Statement(Sql::kListKeys));
+    StatementRun s(Statement(Sql::kListKeys), fault_);
     s->BindInt(1, profile);
     s->BindInt(2, kDefaultFnLayer);
     return AppendRows(*s, list, ReadKey);
@@ -621,7 +783,7 @@ int ConfigStore::ListKeyFunctions(ProfileId profile, std::vector<KeyFunction>& l
 
 bool ConfigStore::DeleteKeyFunctions(ProfileId profile) {
     std::lock_guard hold(lock_);
-    StatementRun s(Statement(Sql::kDeleteKeys));
+    StatementRun s(Statement(Sql::kDeleteKeys), fault_);
     s->BindInt(1, profile);
     return WriteSucceeded(s->Step());
 }
@@ -630,7 +792,7 @@ bool ConfigStore::DeleteKeyFunctions(ProfileId profile) {
 
 int ConfigStore::CountLights(ProfileId profile) {
     std::lock_guard hold(lock_);
-    StatementRun s(Statement(Sql::kCountLights));
+    StatementRun s(Statement(Sql::kCountLights), fault_);
     s->BindInt(1, profile);
     if (s->Step() != SQLITE_ROW) return 0;
     return s->ColumnInt(0);
@@ -639,7 +801,7 @@ int ConfigStore::CountLights(ProfileId profile) {
 std::int32_t ConfigStore::AddLight(const LightRecord& record) {
     std::lock_guard hold(lock_);
     const std::string name = ToUtf8(record.name);
-    StatementRun s(Statement(Sql::kInsertLight));
+    StatementRun s(Statement(Sql::kInsertLight), fault_);
     int index = 1;
     s->BindInt(index++, record.profile);
     s->BindText(index++, name);
@@ -655,7 +817,7 @@ std::int32_t ConfigStore::AddLight(const LightRecord& record) {
 
 bool ConfigStore::UpdateLight(std::int32_t mode, const LightRecord& record) {
     std::lock_guard hold(lock_);
-    StatementRun s(Statement(Sql::kUpdateLight));
+    StatementRun s(Statement(Sql::kUpdateLight), fault_);
     int index = 1;
     for (std::int32_t value :
          {record.brightness, record.speed, record.direction, record.colorful, record.colorindex}) {
@@ -671,12 +833,12 @@ bool ConfigStore::UpdateLight(std::int32_t mode, const LightRecord& record) {
 bool ConfigStore::SetActiveLightMode(ProfileId profile, std::int32_t mode) {
     std::lock_guard hold(lock_);
     {
-        StatementRun clear(Statement(Sql::kClearActiveLight));
+        StatementRun clear(Statement(Sql::kClearActiveLight), fault_);
         clear->BindInt(1, kLightInactive);
         clear->BindInt(2, profile);
         clear->Step();
     }
-    StatementRun s(Statement(Sql::kSetActiveLight));
+    StatementRun s(Statement(Sql::kSetActiveLight), fault_);
     s->BindInt(1, kLightActive);
     s->BindInt(2, profile);
     s->BindInt(3, mode);
@@ -685,7 +847,7 @@ bool ConfigStore::SetActiveLightMode(ProfileId profile, std::int32_t mode) {
 
 std::int32_t ConfigStore::GetActiveLightMode(ProfileId profile) {
     std::lock_guard hold(lock_);
-    StatementRun s(Statement(Sql::kGetActiveLight));
+    StatementRun s(Statement(Sql::kGetActiveLight), fault_);
     s->BindInt(1, profile);
     s->BindInt(2, kLightActive);
     if (s->Step() != SQLITE_ROW) return 0;
@@ -694,7 +856,7 @@ std::int32_t ConfigStore::GetActiveLightMode(ProfileId profile) {
 
 bool ConfigStore::GetLight(ProfileId profile, std::int32_t mode, LightRecord& record) {
     std::lock_guard hold(lock_);
-    StatementRun s(Statement(Sql::kGetLight));
+    StatementRun s(Statement(Sql::kGetLight), fault_);
     s->BindInt(1, profile);
     s->BindInt(2, mode);
     if (s->Step() != SQLITE_ROW) return false;
@@ -705,7 +867,7 @@ bool ConfigStore::GetLight(ProfileId profile, std::int32_t mode, LightRecord& re
 int ConfigStore::ListLights(ProfileId profile, std::vector<LightRecord>& list) {
     std::lock_guard hold(lock_);
     list.clear();
-    StatementRun s(Statement(Sql::kListLights));
+    StatementRun s(Statement(Sql::kListLights), fault_);
     s->BindInt(1, profile);
     return AppendRows(*s, list, ReadLight);
 }
@@ -721,7 +883,7 @@ std::int32_t ConfigStore::AddMacro(std::string_view name) {
 std::int32_t ConfigStore::InsertMacro(const MacroRecord& record) {
     std::lock_guard hold(lock_);
     const std::string name = ToUtf8(record.name);
-    StatementRun s(Statement(Sql::kInsertMacro));
+    StatementRun s(Statement(Sql::kInsertMacro), fault_);
     s->BindText(1, name);
     s->BindInt(2, record.play_type);
     s->BindInt(3, record.play_times);
@@ -733,7 +895,7 @@ std::int32_t ConfigStore::InsertMacro(const MacroRecord& record) {
 bool ConfigStore::RenameMacro(std::int32_t macro_id, std::string_view name) {
     std::lock_guard hold(lock_);
     const std::string name_text = ToUtf8(name);
-    StatementRun s(Statement(Sql::kRenameMacro));
+    StatementRun s(Statement(Sql::kRenameMacro), fault_);
     s->BindText(1, name_text);
     s->BindInt(2, macro_id);
     return WriteSucceeded(s->Step());
@@ -742,7 +904,7 @@ bool ConfigStore::RenameMacro(std::int32_t macro_id, std::string_view name) {
 bool ConfigStore::UpdateMacro(std::int32_t macro_id, const MacroRecord& record) {
     std::lock_guard hold(lock_);
     const std::string name = ToUtf8(record.name);
-    StatementRun s(Statement(Sql::kUpdateMacro));
+    StatementRun s(Statement(Sql::kUpdateMacro), fault_);
     s->BindText(1, name);
     s->BindInt(2, record.play_type);
     s->BindInt(3, record.play_times);
@@ -754,7 +916,7 @@ bool ConfigStore::UpdateMacro(std::int32_t macro_id, const MacroRecord& record) 
 
 bool ConfigStore::GetMacro(std::int32_t macro_id, MacroRecord& record) {
     std::lock_guard hold(lock_);
-    StatementRun s(Statement(Sql::kGetMacro));
+    StatementRun s(Statement(Sql::kGetMacro), fault_);
     s->BindInt(1, macro_id);
     if (s->Step() != SQLITE_ROW) return false;
     record = ReadMacro(*s);
@@ -764,14 +926,14 @@ bool ConfigStore::GetMacro(std::int32_t macro_id, MacroRecord& record) {
 int ConfigStore::ListMacros(std::vector<MacroRecord>& list) {
     std::lock_guard hold(lock_);
     list.clear();
-    StatementRun s(Statement(Sql::kListMacros));
+    StatementRun s(Statement(Sql::kListMacros), fault_);
     return AppendRows(*s, list, ReadMacro);
 }
 
 bool ConfigStore::DeleteMacro(std::int32_t macro_id) {
     std::lock_guard hold(lock_);
     {
-        StatementRun del(Statement(Sql::kDeleteMacro));
+        StatementRun del(Statement(Sql::kDeleteMacro), fault_);
         del->BindInt(1, macro_id);
         if (!WriteSucceeded(del->Step())) return false;
     }
@@ -783,7 +945,7 @@ bool ConfigStore::DeleteMacro(std::int32_t macro_id) {
 std::int32_t ConfigStore::AddMacroEvent(const MacroEventRecord& record) {
     std::lock_guard hold(lock_);
     const std::string desc = ToUtf8(record.desc);
-    StatementRun s(Statement(Sql::kInsertMacroEvent));
+    StatementRun s(Statement(Sql::kInsertMacroEvent), fault_);
     s->BindInt(1, record.macro_id);
     s->BindInt(2, record.type);
     s->BindInt(3, record.record_index);
@@ -803,14 +965,14 @@ void ConfigStore::AddMacroEvents(const std::vector<MacroEventRecord>& events) {
 int ConfigStore::ListMacroEvents(std::int32_t macro_id, std::vector<MacroEventRecord>& list) {
     std::lock_guard hold(lock_);
     list.clear();
-    StatementRun s(Statement(Sql::kListMacroEvents));
+    StatementRun s(Statement(Sql::kListMacroEvents), fault_);
     s->BindInt(1, macro_id);
     return AppendRows(*s, list, ReadMacroEvent);
 }
 
 bool ConfigStore::DeleteMacroEvents(std::int32_t macro_id) {
     std::lock_guard hold(lock_);
-    StatementRun s(Statement(Sql::kDeleteMacroEvents));
+    StatementRun s(Statement(Sql::kDeleteMacroEvents), fault_);
     s->BindInt(1, macro_id);
     return WriteSucceeded(s->Step());
 }

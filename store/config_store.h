@@ -27,6 +27,7 @@
 #include "store/macro_record.h"
 #include "store/profile_record.h"
 #include "store/sqlite_db.h"
+#include "store/store_health.h"
 
 namespace tarnwick {
 
@@ -48,10 +49,11 @@ class ConfigStoreTransaction {
 
   private:
     friend class ConfigStore;
-    explicit ConfigStoreTransaction(ConfigStore& store);
+    ConfigStoreTransaction(ConfigStore& store, const char* begin);
 
     std::unique_lock<std::recursive_mutex> hold_;
     SQLiteDB& db_;
+    StoreFault& fault_;
     bool active_ = false;
 };
 
@@ -81,16 +83,31 @@ class ConfigStore {
     // Starts a transaction over the following operations (see ConfigStoreTransaction); inactive
     // when the store is closed or a transaction is already open on the connection.
     ConfigStoreTransaction BeginTransaction();
+    // The same, taking the file's write lock at once ("BEGIN IMMEDIATE"): for a read that decides
+    // a write, so two processes cannot both act on what they read.
+    ConfigStoreTransaction BeginWriteTransaction();
+
+    // How long an operation waits for another process's lock before it fails busy.
+    static constexpr int kDefaultBusyTimeoutMs = 2000;
+    // Takes effect at the next open.
+    void SetBusyTimeout(int milliseconds);
+    // The first store failure since the last OpenForDevice (kOk when none), and the words for it.
+    StoreHealth Health() const;
+    std::string HealthReason() const;
 
     // ---- Open and close ----
 
-    // Opens "<folder>/db/<model_name>_data.db" (a missing trailing '/' on `folder` is added).
-    // An existing file is opened as it is (no schema, no rows added); true at once when a connection
-    // is already open. A missing or zero-length file is created with the empty schema. An existing
-    // file that is not a readable SQLite database is moved aside as
-    // "<model>_data.db.corrupt-<UTC timestamp>" (never deleted), logged at level 2, and a fresh one
-    // created. False (store stays closed) when the file cannot be opened or created, or when
-    // `model_name` contains '/'. A connection still open on another model's file is closed first.
+    // Opens "<folder>/db/<model_name>_data.db" (a missing trailing '/' on `folder` is added); true at
+    // once when a connection is already open. A missing or zero-length file is created with the
+    // empty schema; an existing file that lacks some of the tables or indexes gets them (inside one
+    // exclusive transaction, so two processes never both set it up), and no rows are added. An
+    // existing file that is not a sound SQLite database (bad header, too short, or a failed quick
+    // check of its pages) is moved aside as "<model>_data.db.corrupt-<UTC timestamp>" (never
+    // deleted), logged at level 2, and a fresh one created. False (store stays closed, Health()
+    // says why) when the file cannot be opened or created, when something other than a file or a
+    // link to one is in its place, when another process holds its lock past the busy time-out, or
+    // when `model_name` contains '/'. A connection still open on another model's file is closed
+    // first.
     bool OpenForDevice(const std::string& folder, const std::string& model_name);
     // The same in the data folder given to SetDataFolder.
     bool OpenForDevice(const std::string& model_name);
@@ -201,6 +218,12 @@ class ConfigStore {
 
     bool OpenExisting();
     bool CreateDatabase();
+    bool Connect(int flags);
+    enum class Inspection : int { kSound, kDamaged, kFailed };
+    Inspection Inspect();
+    Inspection QuickCheck();
+    int CountSchemaObjects();
+    bool EnsureSchema();
     bool MoveCorruptFileAside();
     void WriteDefaults(ProfileId profile);
     void EndTransaction(SQLiteAutoTransaction& transaction);
@@ -216,6 +239,8 @@ class ConfigStore {
     std::string data_folder_;
     Variant variant_ = Variant::A;
     std::array<SQLiteStatement, kSqlCount> statements_;
+    int busy_timeout_ms_ = kDefaultBusyTimeoutMs;
+    StoreFault fault_;
 };
 
 }  // namespace tarnwick

@@ -131,10 +131,11 @@ const char* SQLiteStatement::ColumnText(int index) const {
     return reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
 }
 
-void SQLiteStatement::Reset() {
-    if (stmt_ == nullptr) return;
-    sqlite3_reset(stmt_);
+int SQLiteStatement::Reset() {
+    if (stmt_ == nullptr) return SQLITE_OK;
+    const int result = sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    return result;
 }
 
 void SQLiteStatement::Finalize() {

@@ -81,8 +81,9 @@ class SQLiteStatement {
     std::int32_t ColumnInt(int index) const;
     const char* ColumnText(int index) const;
 
-    // Rewinds for another run and drops every binding, keeping the compiled statement.
-    void Reset();
+    // Rewinds for another run and drops every binding, keeping the compiled statement. Returns the
+    // failure of the last step when it failed, else SQLITE_OK (also when empty).
+    int Reset();
 
     void Finalize();
     bool IsPrepared() const { return stmt_ != nullptr; }

@@ -38,6 +38,7 @@
 #include "ui/ui_ids.h"
 #include "ui/update_dialogs.h"
 #include "update/update_offer.h"
+#include "update/update_texts.h"
 
 namespace tarnwick::ui {
 namespace {
@@ -451,7 +452,10 @@ void DeviceMainDlg::ApplyTexts() {
     const std::string version = Text(text::kVersionLabel) + ": v" + engine_->software().version;
     title(kIdVersionLabel, version);
     title(kIdPanelVersion, version);
-    title(kIdPanelUpdateLabel, Text(text::kUpToDate));
+    // The last check's result in the new language, not a claim nobody checked.
+    const UpdateFacts facts = engine_->updates() ? engine_->updates()->Facts() : UpdateFacts{};
+    title(kIdPanelUpdateLabel, ProgramStatusLabel([this](int number) { return Text(number); },
+                                                  facts.program_check, facts.latest_program_version));
     title(kIdStateLabel, Text(state_text_ ? state_text_ : text::kStateNoDevice));
     title(kIdProfileButton, profile_title_.empty() ? Text(text::kProfile)
                                                    : ShownProfileName(profile_title_, Text(text::kProfile)));
@@ -961,6 +965,15 @@ void DeviceMainDlg::ShowDpiTip(int dpi) {
     });
 }
 
+void DeviceMainDlg::ShowStoreProblem(StoreHealth health, const std::string& path) {
+    Post([this, health, path] {
+        const TextSource texts = [this](int number) { return Text(number); };
+        std::string message = Text(health == StoreHealth::kBusy ? text::kStoreBusy : text::kStoreUnavailable);
+        message += "\n" + path;
+        ShowMessageBox(this, Text(text::kNoticeCaption), message, kButtonsNotice, texts);
+    });
+}
+
 // ---- UpdateView ----
 
 void DeviceMainDlg::SetProgramUpdateLabel(const std::string& label) {
@@ -988,6 +1001,7 @@ void DeviceMainDlg::EnableFirmwareUpdateButton(bool enabled) {
 }
 
 void DeviceMainDlg::ShowCheckResult(update::OfferKind kind, update::CheckResult result) {
+    // Label 275 is worded by the program check itself and again by ApplyTexts from the kept result.
     if (kind != update::OfferKind::kFirmware) return;
     Post([this, result] {
         if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowCheckResult(result);
@@ -1041,6 +1055,21 @@ void DeviceMainDlg::ShowProgramDownloadDialog() {
         return;
     update_process_->CenterWindow();
     update_process_->ShowModal();
+    CancelUpdateDownload();
+}
+
+// The user closed a download dialog: the check or download still running ends now. A firmware
+// transfer that has started does not look at the flag and runs to its end.
+void DeviceMainDlg::CancelUpdateDownload() {
+    if (WorkerUpdates* updates = engine_->updates()) updates->cancel_flag().Cancel();
+}
+
+void DeviceMainDlg::ShowDownloadFailed(const std::string& text) {
+    Post([this, text] {
+        const std::string close = Text(text::kCloseTooltip);
+        if (update_process_) update_process_->ShowFailure(text, close);
+        if (update_tip_) update_tip_->ShowFailure(text, close);
+    });
 }
 
 void DeviceMainDlg::ShowFirmwareUpdateDialog() {
@@ -1051,6 +1080,7 @@ void DeviceMainDlg::ShowFirmwareUpdateDialog() {
         return;
     update_tip_->CenterWindow();
     update_tip_->ShowModal();
+    CancelUpdateDownload();
 }
 
 }  // namespace tarnwick::ui

@@ -152,8 +152,10 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     void SelectReportRate(int rate_code) override;
     void ShowVersions(const VersionDisplay& versions) override;
     void MacroTooLong(int button_index, int entries) override;
+    void ShowStoreProblem(StoreHealth health, const std::string& path) override;
     // UpdateView.
     void SetProgramUpdateLabel(const std::string& text) override;
+    void ShowDownloadFailed(const std::string& text) override;
     void EnableProgramUpdateButton(bool enabled) override;
     void SetFirmwareUpdateLabel(const std::string& text) override;
     void EnableFirmwareUpdateButton(bool enabled) override;
@@ -171,6 +173,7 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     void ShowFirmwareUpdateDialog() override;
 
   private:
+    void CancelUpdateDownload();
     // Runs `apply` on the window thread after every call posted before it.
     void Post(std::function<void()> apply);
     void EndProcess(int code);

@@ -89,7 +89,7 @@ void EngineHost::Stop() {
     if (udev_) udev_->Stop();
     if (sim_) sim_->RemoveListener(this);
     // A download in progress must not hold the worker's stop back.
-    if (updates_) updates_->cancel_flag().Cancel();
+    if (updates_) updates_->cancel_flag().Close();
     if (worker_) worker_->Stop();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/update_dialogs.h"
 
 #include "app/text_ids.h"
+#include "facette/m_button.h"
 #include "facette/m_progress.h"
 #include "facette/m_text.h"
 
@@ -31,6 +32,25 @@ DUI::MText* StatusLine(const DUI::MDialog& dialog, bool forgotten) {
 
 DUI::MProgress* Bar(const DUI::MDialog& dialog, bool forgotten) {
     return forgotten ? nullptr : dialog.GetControlAs<DUI::MProgress>(kIdBar);
+}
+
+// The failure on the status line, an empty bar and a close button below the status line.
+void ShowFailureOn(DUI::MDialog& dialog, bool forgotten, const std::string& text,
+                   const std::string& close_label, DUI::Rect button_place) {
+    if (forgotten) return;
+    if (DUI::MText* status = StatusLine(dialog, forgotten)) status->SetTitle(text);
+    if (DUI::MProgress* bar = Bar(dialog, forgotten)) {
+        bar->SetProgress(0);
+        bar->SetVisible(false);
+    }
+    DUI::MControl* button = dialog.GetControl(kUpdateCloseButtonId);
+    if (button == nullptr)
+        button = dialog.CreateControl("MButton", kUpdateCloseButtonId, button_place, "img_button.png");
+    if (auto* labelled = dynamic_cast<DUI::MControlFont*>(button)) labelled->SetTitle(close_label);
+}
+
+bool IsCloseClick(int id, int code) {
+    return id == kUpdateCloseButtonId && code == DUI::kNotifyClick;
 }
 
 }  // namespace
@@ -67,7 +87,13 @@ std::string UpdateProcessDlg::StatusText() const {
     return status ? status->GetTitle() : std::string();
 }
 
-bool UpdateProcessDlg::OnMessage(int /*id*/, int code, std::intptr_t /*value*/) {
+void UpdateProcessDlg::ShowFailure(const std::string& text, const std::string& close_label) {
+    const int w = GetClientRect().Width();
+    ShowFailureOn(*this, forgotten_, text, close_label, DUI::Rect{w - 110, 58, w - 20, 86});
+}
+
+bool UpdateProcessDlg::OnMessage(int id, int code, std::intptr_t /*value*/) {
+    if (IsCloseClick(id, code)) DoCancel();
     return code == DUI::kNotifyClick;
 }
 
@@ -114,7 +140,13 @@ std::string UpdateTipDlg::StatusText() const {
     return status ? status->GetTitle() : std::string();
 }
 
-bool UpdateTipDlg::OnMessage(int /*id*/, int code, std::intptr_t /*value*/) {
+void UpdateTipDlg::ShowFailure(const std::string& text, const std::string& close_label) {
+    const int w = GetClientRect().Width();
+    ShowFailureOn(*this, forgotten_, text, close_label, DUI::Rect{w - 120, 84, w - 20, 114});
+}
+
+bool UpdateTipDlg::OnMessage(int id, int code, std::intptr_t /*value*/) {
+    if (IsCloseClick(id, code)) DoCancel();
     return code == DUI::kNotifyClick;
 }
 

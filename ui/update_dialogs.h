@@ -16,6 +16,8 @@ inline constexpr int kUpdateProcessHeight = 100;
 inline constexpr char kUpdateTipName[] = "UpdateTipDlg";
 inline constexpr int kUpdateTipWidth = 391;
 inline constexpr int kUpdateTipHeight = 130;
+// The close button a failed download adds to either dialog.
+inline constexpr int kUpdateCloseButtonId = 33;
 
 class UpdateProcessDlg final : public DUI::MDialog {
   public:
@@ -24,6 +26,9 @@ class UpdateProcessDlg final : public DUI::MDialog {
 
     // Bar to `percent`, status line "下载文件中: <percent>%".
     void ShowProgress(int percent);
+    // The download failed: the status line says why, the bar empties and a button labelled
+    // `close_label` closes the dialog.
+    void ShowFailure(const std::string& text, const std::string& close_label);
     std::string StatusText() const;
 
     void OnInitDialog() override;
@@ -43,6 +48,8 @@ class UpdateTipDlg final : public DUI::MDialog {
 
     // Status line "<text>: <percent>%", bar to `percent`.
     void ShowStep(const std::string& text, int percent);
+    // As UpdateProcessDlg::ShowFailure.
+    void ShowFailure(const std::string& text, const std::string& close_label);
     std::string StatusText() const;
 
     void OnInitDialog() override;

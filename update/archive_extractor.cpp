@@ -156,8 +156,14 @@ class Extractor {
     void ExtractCurrent() {
         const std::optional<EntryInfo> entry = ReadEntryInfo(zip_);
         if (!entry) return;
-        if (Refused(*entry)) return;
         const std::string path = SafeEntryPath(entry->name);
+        entry_bound_ = Bound(path);
+        if (!entry_bound_) {
+            DiagLog(kLogNotice, "update: zip entry %s skipped: the update does not use it",
+                    entry->name.c_str());
+            return;
+        }
+        if (Refused(*entry)) return;
         std::vector<std::string> parts = SplitPath(path);
         const bool is_folder = path.back() == '/';
         const std::string leaf = is_folder ? std::string() : parts.back();
@@ -171,6 +177,15 @@ class Extractor {
     }
 
   private:
+    // The most the entry may hold; nothing when it is not wanted.
+    std::optional<std::uint64_t> Bound(const std::string& path) const {
+        if (limits_.wanted.empty()) return limits_.max_unpacked_bytes;
+        for (const WantedEntry& wanted : limits_.wanted) {
+            if (!path.empty() && wanted.path == path) return wanted.max_bytes;
+        }
+        return std::nullopt;
+    }
+
     bool Refused(const EntryInfo& entry) const {
         const char* reason = nullptr;
         if (SafeEntryPath(entry.name).empty())
@@ -209,11 +224,17 @@ class Extractor {
         CurrentEntry data(zip_);
         if (!data.is_open()) return false;
         std::vector<char> buffer(kCopyBufferBytes);
+        std::uint64_t entry_bytes = 0;
         for (;;) {
             const int count = data.Read(buffer.data(), static_cast<unsigned>(buffer.size()));
             if (count < 0) return false;
             if (count == 0) break;
             unpacked_ += static_cast<std::uint64_t>(count);
+            entry_bytes += static_cast<std::uint64_t>(count);
+            if (entry_bytes > entry_bound_.value_or(0)) {
+                DiagLog(kLogError, "update: zip entry %s is larger than it may be", entry.name.c_str());
+                return false;
+            }
             if (unpacked_ > limits_.max_unpacked_bytes) {
                 DiagLog(kLogError, "update: zip entry %s exceeds the unpacking bound", entry.name.c_str());
                 return false;
@@ -227,6 +248,7 @@ class Extractor {
     int base_;
     const ExtractLimits& limits_;
     std::uint64_t unpacked_ = 0;
+    std::optional<std::uint64_t> entry_bound_;
 };
 
 std::size_t FirstCharBytes(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "update/update_constants.h"
 
@@ -24,12 +25,21 @@ std::string CleanEntryName(std::string_view name);
 // "../b"). A trailing separator marks a folder entry and is kept as "name/".
 std::string SafeEntryPath(std::string_view name);
 
+// An entry the caller needs, by its safe path (SafeEntryPath), and the most it may hold.
+struct WantedEntry {
+    std::string path;
+    std::uint64_t max_bytes = 0;
+};
+
 struct ExtractLimits {
     // The sum of the unpacked sizes; entries beyond it are not written.
     std::uint64_t max_unpacked_bytes = update::kMaxUnpackedBytes;
+    // When not empty, only these entries are unpacked, each within its own bound; every other
+    // entry is skipped and noted in the log (level 1), since the package's use does not need it.
+    std::vector<WantedEntry> wanted;
 };
 
-// Unpacks every entry of `archive` into `folder` in archive order, creating folders as
+// Unpacks the entries of `archive` into `folder` in archive order, creating folders as
 // needed and giving each file its entry's modification time. Refused or broken entries are
 // skipped (a partly written file is removed) and logged. True once the archive was opened.
 bool ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,

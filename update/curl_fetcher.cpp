@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -63,9 +64,15 @@ class MultiTransfer {
     bool added_;
 };
 
+using Clock = std::chrono::steady_clock;
+// The time by which the running transfer must be done; asked again at every turn, since a
+// package's deadline grows with its announced length.
+using DeadlineFn = std::function<Clock::time_point()>;
+
 // Runs the transfer like curl_easy_perform, but sees a cancel within kCancelCheckMs even
-// while the server sends nothing (the progress callback alone may wait a second).
-CURLcode Perform(CURL* easy, const CancelFlag* cancel) {
+// while the server sends nothing (the progress callback alone may wait a second), and ends it
+// with CURLE_OPERATION_TIMEDOUT once its deadline has passed.
+CURLcode Perform(CURL* easy, const CancelFlag* cancel, const DeadlineFn& deadline) {
     MultiHandle multi(curl_multi_init());
     if (!multi) return CURLE_OUT_OF_MEMORY;
     MultiTransfer transfer(multi.get(), easy);
@@ -73,6 +80,7 @@ CURLcode Perform(CURL* easy, const CancelFlag* cancel) {
     int running = 1;
     while (running > 0) {
         if (cancel != nullptr && cancel->IsCancelled()) return CURLE_ABORTED_BY_CALLBACK;
+        if (Clock::now() > deadline()) return CURLE_OPERATION_TIMEDOUT;
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK) return CURLE_RECV_ERROR;
         if (running > 0 && curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK) {
             return CURLE_RECV_ERROR;
@@ -149,6 +157,11 @@ void LogFailure(const char* what, const std::string& address, CURLcode code) {
     DiagLog(kLogError, "update: %s %s failed: %s", what, address.c_str(), curl_easy_strerror(code));
 }
 
+// A stalled transfer and one past its deadline are both a server that did not finish in time.
+FetchResult FailureOf(CURLcode code) {
+    return code == CURLE_OPERATION_TIMEDOUT ? FetchResult::kTimedOut : FetchResult::kFailed;
+}
+
 struct TextSink {
     std::string body;
     std::uint64_t limit = 0;
@@ -182,11 +195,12 @@ FetchResult CurlFetcher::FetchText(const std::string& address, std::string& text
     sink.cancel = cancel_;
     curl_easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, OnText);
     curl_easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &sink);
-    const CURLcode code = Perform(request.handle.get(), cancel_);
+    const Clock::time_point deadline = Clock::now() + limits_.text_deadline;
+    const CURLcode code = Perform(request.handle.get(), cancel_, [deadline] { return deadline; });
     if (IsCancelled()) return FetchResult::kCancelled;
     if (code != CURLE_OK) {
         LogFailure("request", address, code);
-        return FetchResult::kFailed;
+        return FailureOf(code);
     }
     if (IsValidUtf8(sink.body)) text = std::move(sink.body);
     return FetchResult::kDone;
@@ -285,7 +299,16 @@ FetchResult CurlFetcher::FetchFile(const std::string& address, const std::filesy
     Download download{*this, request.handle.get(), file, progress, nullptr};
     curl_easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, &Download::OnData);
     curl_easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &download);
-    const CURLcode code = Perform(request.handle.get(), cancel_);
+    const Clock::time_point start = Clock::now();
+    const auto deadline = [&] {
+        curl_off_t announced = -1;
+        curl_easy_getinfo(download.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        const std::uint64_t size = std::max<std::uint64_t>(
+            announced > 0 ? static_cast<std::uint64_t>(announced) : 0, download.bytes);
+        const auto rate = std::max<std::uint64_t>(limits_.slowest_bytes_per_second, 1);
+        return start + limits_.file_deadline_floor + std::chrono::milliseconds(size * 1000 / rate);
+    };
+    const CURLcode code = Perform(request.handle.get(), cancel_, deadline);
     if (code == CURLE_OK && !IsCancelled() && download.Finish()) {
         Report(update::kProgressDone, progress);
         return FetchResult::kDone;
@@ -294,7 +317,7 @@ FetchResult CurlFetcher::FetchFile(const std::string& address, const std::filesy
     download.Discard();
     if (IsCancelled()) return FetchResult::kCancelled;
     LogFailure("download", address, code);
-    return FetchResult::kFailed;
+    return FailureOf(code);
 }
 
 void CurlFetcher::Report(int percent, const ProgressCallback& progress) {

@@ -3,7 +3,8 @@
 // of 10240 bytes: 2 (handle), 8 (address open), 10 (file ready), 10 + 90 k / N after the
 // k-th piece (N = content length / 10240, at most 100), 100 at the end.
 // Thread rules: one CurlFetcher per thread; the CancelFlag may be set from any thread and a
-// running request sees it within about 50 ms, even while the server sends nothing.
+// running request sees it within about 50 ms, even while the server sends nothing. Every
+// request ends by its deadline (kTimedOut) at the latest.
 #pragma once
 
 #include <chrono>
@@ -20,6 +21,13 @@ struct FetchLimits {
     std::chrono::seconds connect_timeout{30};
     // A transfer that moves no byte for this long counts as a failed read.
     std::chrono::seconds stall_timeout{60};
+    // Overall deadlines, connection included: a version file must be there within a few
+    // seconds; a package gets a floor plus the time its size takes at a slow but honest rate
+    // (the announced length, else what has arrived so far), so a trickling server cannot hold
+    // the worker for ever.
+    std::chrono::milliseconds text_deadline{update::kVersionFileDeadline};
+    std::chrono::milliseconds file_deadline_floor{update::kPackageDeadlineFloor};
+    std::uint64_t slowest_bytes_per_second = update::kSlowestPackageBytesPerSecond;
 };
 
 class CurlFetcher final : public UpdateFetcher {

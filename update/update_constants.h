@@ -60,9 +60,15 @@ inline constexpr char kWorkingFolderName[] = "temp";
 
 // Bounds beyond which a download or an unpacked file is refused.
 inline constexpr std::uint64_t kMaxVersionFileBytes = 4 * 1024;
+// Overall deadlines of the requests (see FetchLimits).
+inline constexpr std::chrono::milliseconds kVersionFileDeadline{5000};
+inline constexpr std::chrono::milliseconds kPackageDeadlineFloor{30000};
+inline constexpr std::uint64_t kSlowestPackageBytesPerSecond = 16 * 1024;
 inline constexpr std::uint64_t kMaxPackageBytes = 512ull * 1024 * 1024;
 inline constexpr std::uint64_t kMaxUnpackedBytes = 1024ull * 1024 * 1024;
 // The firmware report numbers blocks of 16 bytes with two bytes: larger images would wrap.
+// An Ed25519 signature file: 64 bytes, or their base64 text with a line end.
+inline constexpr std::uint64_t kMaxSignatureBytes = 4096;
 inline constexpr std::uint64_t kMaxFirmwareImageBytes = 65536ull * 16;
 
 }  // namespace update

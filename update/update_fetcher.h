@@ -12,6 +12,7 @@
 namespace tarnwick {
 
 enum class FetchResult : int {
+    kTimedOut = -3,     // the request did not finish within its overall deadline
     kCancelled = -2,    // the cancel flag was set while the request ran
     kFailed = -1,       // the address could not be opened, the server refused, or a read failed
     kNoConnection = 0,  // no request handle could be made at all
@@ -23,13 +24,20 @@ using ProgressCallback = std::function<void(int percent)>;
 
 class CancelFlag {
   public:
+    // Stops the running request (a closed download dialog).
     void Cancel() { cancelled_.store(true); }
-    // The owner clears the flag before it starts a request it wants to run.
-    void Reset() { cancelled_.store(false); }
+    // Stops the running request and every later one (the program ends).
+    void Close() {
+        closed_.store(true);
+        cancelled_.store(true);
+    }
+    // The owner clears the flag before it starts a request it wants to run; a closed flag stays set.
+    void Reset() { cancelled_.store(closed_.load()); }
     bool IsCancelled() const { return cancelled_.load(); }
 
   private:
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> closed_{false};
 };
 
 class UpdateFetcher {

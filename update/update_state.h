@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "update/check_result.h"
 #include "update/update_constants.h"
 
 namespace tarnwick {
@@ -21,6 +23,9 @@ struct UpdateFacts {
     std::string mouse_firmware_version;   // "%X%02X" of the two bytes the mouse reported
     std::string latest_firmware_version;  // emptied at every check
     int firmware_update_state = update::kStateNotChecked;
+    // What the last check of each kind ended with (unset before the first one).
+    std::optional<update::CheckResult> program_check;
+    std::optional<update::CheckResult> firmware_check;
 };
 
 class UpdateState {

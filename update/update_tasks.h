@@ -44,14 +44,21 @@ class UpdateTasks {
   public:
     explicit UpdateTasks(UpdateTaskParts parts);
 
+    // Each check ends with exactly one result, kept in the facts and shown through
+    // UpdateView::ShowCheckResult; a failed program check says so on the status label.
     void CheckProgramVersion();   // 23
     void CheckFirmwareVersion();  // 24
-    void DownloadProgram();       // 26; ends the program through the view once the installer runs
-    void DownloadFirmware();      // 27, with the pauses around the end of the firmware dialog
+    // Both unpack only what they use and leave none of the package's files in "temp" when they
+    // end, however they end (a started installer is left to run).
+    void DownloadProgram();   // 26; ends the program through the view once the installer runs
+    void DownloadFirmware();  // 27, with the pauses around the end of the firmware dialog
 
   private:
-    void TransferLatestFirmware();
+    update::CheckResult FetchLatest(const std::string& address, std::size_t max_chars, std::string& latest);
+    void FinishCheck(update::OfferKind kind, update::CheckResult result);
+    bool TransferLatestFirmware();
     void ShowStep(int text_number, int percent);
+    void DownloadFailed(int text_number);
     ProgressCallback DownloadProgress();
 
     UpdateTaskParts parts_;

@@ -45,4 +45,23 @@ OfferWording FirmwareOfferWording(const TextLookup& texts, std::string_view late
                        LastTwoChars(latest).c_str(), Text(texts, text::kUpdateNowQuestion).c_str())};
 }
 
+int CheckFailureText(update::CheckResult result) {
+    switch (result) {
+        case update::CheckResult::kTimedOut:
+            return text::kCheckTimedOut;
+        case update::CheckResult::kCancelled:
+            return text::kCheckCancelled;
+        default:
+            return text::kCheckFailed;
+    }
+}
+
+std::string ProgramStatusLabel(const TextLookup& texts, std::optional<update::CheckResult> result,
+                               std::string_view latest) {
+    if (result == update::CheckResult::kNewer) return ProgramUpdateLabel(texts, latest);
+    if (!texts) return std::string();
+    if (!result || result == update::CheckResult::kSame) return texts(text::kUpToDate);
+    return texts(CheckFailureText(*result));
+}
+
 }  // namespace tarnwick

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "update/check_result.h"
 
 namespace tarnwick {
 
@@ -17,6 +20,14 @@ std::string ProgramUpdateLabel(const TextLookup& texts, std::string_view latest)
 // Label 246 when newer firmware is offered: "%s: V%s.%s" of text 582, the first character
 // of the version and its last two ("106" shows as "V1.06").
 std::string FirmwareUpdateLabel(const TextLookup& texts, std::string_view latest);
+
+// Label 275 after a program check: the offer when newer, text 580 when the same (and before any
+// check has ended), else what went wrong (could not check, timed out, cancelled), so the label
+// never claims the latest version when nobody could tell.
+std::string ProgramStatusLabel(const TextLookup& texts, std::optional<update::CheckResult> result,
+                               std::string_view latest);
+// The text number of a check that ended without an answer.
+int CheckFailureText(update::CheckResult result);
 
 struct OfferWording {
     std::string caption;

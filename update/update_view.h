@@ -33,6 +33,9 @@ class UpdateView {
     // package alike; the window passes it to the program download dialog
     // (UpdateProcessDlg::ShowProgress) when that is open, else drops it.
     virtual void PostDownloadProgress(int percent) = 0;
+    // A download failed before anything went to the mouse (`text` says how): the open download
+    // dialog (program or firmware) shows it and stays until the user closes it.
+    virtual void ShowDownloadFailed(const std::string& /*text*/) {}
     // The firmware dialog's step (UpdateTipDlg::ShowStep): it shows "%s: %d%%" of the text
     // and the percent and sets its bar; nothing happens while no such dialog is open.
     virtual void ShowFirmwareStep(const std::string& text, int percent) = 0;

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "base/number_text.h"
-#include "base/utf8_text.h"
 
 namespace tarnwick {
 namespace {
+
+constexpr std::string_view kVersionCharacters = "0123456789.";
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
 std::vector<std::string_view> SplitAtDots(std::string_view text) {
     std::vector<std::string_view> parts;
@@ -40,10 +42,15 @@ int CompareVersions(std::string_view in_use, std::string_view newest) {
 }
 
 bool IsAcceptedVersionText(std::string_view text, std::size_t max_chars) {
-    if (text.empty() || !IsValidUtf8(text) || CountChars(text) > max_chars) return false;
-    // The text is only ever used behind a fixed prefix, so a separator is all that could
-    // move the package out of the working folder.
-    return text.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    if (text.empty() || text.size() > max_chars) return false;
+    return text.find_first_not_of(kVersionCharacters) == std::string_view::npos;
+}
+
+std::string CleanVersionText(std::string_view body, std::size_t max_chars) {
+    const std::size_t first = body.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos) return std::string();
+    const std::string_view text = body.substr(first, body.find_last_not_of(kWhiteSpace) - first + 1);
+    return IsAcceptedVersionText(text, max_chars) ? std::string(text) : std::string();
 }
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tarnwick {
@@ -16,9 +17,12 @@ inline bool IsNewerVersion(int comparison) {
     return comparison >= 1;
 }
 
-// A server body counts as a version text when it has 1 to `max_chars` characters and can
-// stand inside a file name: the version becomes part of the package's local name, so a
-// text with a path separator, a NUL or invalid UTF-8 is refused.
+// A version text has 1 to `max_chars` characters, each a digit or a dot: it becomes part of the
+// package's address and local name, where anything else could change either.
 bool IsAcceptedVersionText(std::string_view text, std::size_t max_chars);
+
+// The server's body as a version text: white space around it removed (version files usually end
+// with a newline), then accepted as above; empty when it is not one.
+std::string CleanVersionText(std::string_view body, std::size_t max_chars);
 
 }  // namespace tarnwick

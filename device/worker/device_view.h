@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "store/store_health.h"
 #include "update/update_view.h"
 
 namespace tarnwick {
@@ -92,6 +93,10 @@ class DeviceView : public UpdateView {
     // A macro could not be sent to the mouse because its device form needs more than the
     // packets the command can address; nothing of it was sent.
     virtual void MacroTooLong(int button_index, int entries) = 0;
+
+    // The settings store cannot be used or another program keeps it busy (`path`: its file):
+    // changes are not being kept, and the user is told why. Called once per new problem.
+    virtual void ShowStoreProblem(StoreHealth /*health*/, const std::string& /*path*/) {}
 };
 
 }  // namespace tarnwick

@@ -46,9 +46,12 @@ LightRecord DefaultLight(ProfileId profile, const LightModeDefault& mode) {
     return record;
 }
 
-void CreateProfiles(ConfigStore& store, const DeviceDescription& description, Variant variant,
-                    const std::string& profile_word) {
-    for (int n = 1; n <= kDefaultProfileCount; ++n) {
+// Adds profiles until the model has four, each named by its place, as for a new database: an
+// interrupted first start may have left only some of them. The active profile stays as it was.
+void CompleteProfiles(ConfigStore& store, int present, const DeviceDescription& description, Variant variant,
+                      const std::string& profile_word) {
+    const ProfileId was_active = present > 0 ? store.GetActiveProfile() : kNoProfile;
+    for (int n = present + 1; n <= kDefaultProfileCount; ++n) {
         ProfileRecord record;
         record.name = profile_word + " " + std::to_string(n);
         const ProfileId id = store.AddProfile(record);
@@ -56,15 +59,24 @@ void CreateProfiles(ConfigStore& store, const DeviceDescription& description, Va
         store.SetActiveProfile(id);
         if (variant == Variant::A) description.WriteDefaults(false, store, variant);
     }
-    store.SetActiveProfile(kFirstProfile);
+    store.SetActiveProfile(was_active >= kFirstProfile ? was_active : kFirstProfile);
 }
 
 }  // namespace
 
 ProfileSetUp SetUpProfiles(ConfigStore& store, const DeviceDescription& description, Variant variant,
                            const std::string& profile_word) {
-    std::vector<ProfileRecord> profiles;
-    if (store.ListProfiles(profiles) < 1) CreateProfiles(store, description, variant, profile_word);
+    {
+        // One write transaction: a second process waits and then finds the profiles made, and an
+        // interruption leaves none of them half made.
+        ConfigStoreTransaction transaction = store.BeginWriteTransaction();
+        std::vector<ProfileRecord> profiles;
+        const int present = store.ListProfiles(profiles);
+        if (present < kDefaultProfileCount) {
+            CompleteProfiles(store, present, description, variant, profile_word);
+            transaction.Commit();
+        }
+    }
 
     ProfileSetUp result;
     {

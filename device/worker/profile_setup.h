@@ -23,7 +23,9 @@ struct ProfileSetUp {
 };
 
 // Makes sure the model's profiles exist and one is active. A database without profiles gets
-// profiles 1 to 4 named "<text 61> N"; in variant A each gets the description's defaults.
+// profiles 1 to 4 named "<text 61> N"; in variant A each gets the description's defaults. A
+// database with fewer than four (an interrupted first start) is completed the same way, the new
+// ones named after their place, its active profile kept.
 ProfileSetUp SetUpProfiles(ConfigStore& store, const DeviceDescription& description, Variant variant,
                            const std::string& profile_word);
 

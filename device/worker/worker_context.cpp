@@ -112,6 +112,11 @@ void WorkerContext::SetUpProfiles() {
         tarnwick::SetUpProfiles(parts.store, parts.description, parts.variant, Text(text::kProfile));
     state.active_profile = set_up.active;
     parts.view.SetProfileTitle(set_up.name);
+    // Told once per problem: every read sets the profiles up again.
+    const StoreHealth health = parts.store.Health();
+    if (health != StoreHealth::kOk && health != state.shown_store_health)
+        parts.view.ShowStoreProblem(health, parts.store.Path());
+    state.shown_store_health = health;
 }
 
 void WorkerContext::SetDeviceState(int device_type, int mode, int online_state) {

@@ -20,6 +20,7 @@
 #include "device/exchange_result.h"
 #include "device/transport_sleep.h"
 #include "store/profile_record.h"
+#include "store/store_health.h"
 
 namespace tarnwick {
 
@@ -62,6 +63,7 @@ struct WorkerState {
     std::atomic<bool> device_present{false};
     std::atomic<int> selected_type{0};
     std::atomic<ProfileId> active_profile{1};
+    StoreHealth shown_store_health = StoreHealth::kOk;  // the store problem last told
     std::atomic<bool> macro_pending{false};
     std::atomic<int> pending_button{-1};
     std::atomic<bool> forget_reads{false};  // empty read_once before the next task

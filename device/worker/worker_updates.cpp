@@ -53,21 +53,25 @@ void WorkerUpdates::SyncFacts() {
 }
 
 void WorkerUpdates::CheckProgramVersion() {
+    cancel_.Reset();  // a dialog closed after the last task must not stop this one
     SyncFacts();
     tasks_->CheckProgramVersion();
 }
 
 void WorkerUpdates::CheckFirmwareVersion() {
+    cancel_.Reset();  // a dialog closed after the last task must not stop this one
     SyncFacts();
     tasks_->CheckFirmwareVersion();
 }
 
 void WorkerUpdates::DownloadProgram() {
+    cancel_.Reset();  // a dialog closed after the last task must not stop this one
     SyncFacts();
     tasks_->DownloadProgram();
 }
 
 void WorkerUpdates::DownloadFirmware() {
+    cancel_.Reset();  // a dialog closed after the last task must not stop this one
     SyncFacts();
     last_transfer_.reset();
     tasks_->DownloadFirmware();

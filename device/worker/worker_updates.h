@@ -3,8 +3,10 @@
 // config.xml, the model description and the last state read, and the firmware sent through
 // the device manager's update interface. Every front end installs one of these in its
 // WorkerParts::updates, after the catalogue is loaded (the installer key is taken then).
-// Thread rules: the tasks run on the device worker; cancel_flag() may be set from any thread
-// (the window sets it when it closes, so a download never holds the worker's stop back).
+// Thread rules: the tasks run on the device worker; cancel_flag() may be set from any thread:
+// Cancel() when a download dialog closes (the running check or download ends at once; every
+// task starts with the flag cleared), Close() when the program ends (no request runs again).
+// Neither reaches a firmware transfer that has started.
 #pragma once
 
 #include <cstdint>

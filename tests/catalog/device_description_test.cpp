@@ -179,6 +179,21 @@ TEST_F(DeviceDescriptionTest, UnknownTypeHasNoModelButStillOpensAStore) {
     EXPECT_FALSE(found.model_found);
     EXPECT_EQ(description_.device_name(), "");
     EXPECT_FALSE(found.file_read);
+    EXPECT_TRUE(found.store_opened);
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "user" / "db" / "_data.db"));
+}
+
+// No device selected (or one the catalogue no longer has): the previous model's store is closed
+// and no stray "_data.db" appears.
+TEST_F(DeviceDescriptionTest, NoSelectedDeviceOpensNoStore) {
+    LoadWith(kDescription);
+    ASSERT_TRUE(store_.IsOpen());
+    for (int type : {0, 77}) {
+        const DescriptionLoad found = LoadWith(kDescription, Variant::A, type);
+        EXPECT_FALSE(found.store_opened) << type;
+        EXPECT_FALSE(store_.IsOpen()) << type;
+        EXPECT_FALSE(std::filesystem::exists(dir_.path() / "user" / "db" / "_data.db")) << type;
+    }
 }
 
 }  // namespace

@@ -90,6 +90,17 @@ TEST_F(ManagerOnSimTest, BusyRepliesAreSkippedWithinFiftyReads) {
     EXPECT_FALSE(ReadRate(rate));
 }
 
+// A stray report with status 0 ahead of the information reply is not taken for it.
+TEST_F(ManagerOnSimTest, StrayReportAheadOfTheInfoReplyIsSkipped) {
+    const auto cable = sim->PlugCable(mouse);
+    sim->InjectStrayReports(cable, 1);
+    Open();
+    const auto channels = manager.ListChannels();
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0].identity, "M001");
+    EXPECT_EQ(channels[0].device_type, kType);
+}
+
 TEST_F(ManagerOnSimTest, DeviceRemovedAfterTheWrite) {
     const auto cable = sim->PlugCable(mouse);
     Open();

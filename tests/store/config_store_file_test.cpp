@@ -92,34 +92,29 @@ TEST_F(StoreTest, ModelNameThatLeavesTheDbFolderIsRefused) {
     EXPECT_FALSE(fs::exists(dir_.path() / "escape_data.db"));
 }
 
-TEST_F(StoreTest, ReopeningAnExistingFileRunsNoSchemaAndAddsNoRows) {
+// An older or interrupted file that lacks tables and indexes gets them; no rows are added.
+TEST_F(StoreTest, ReopeningAFileThatLacksTablesAddsThemButNoRows) {
     Open();
     ASSERT_EQ(store_.AddProfile({}), 1);
     ASSERT_TRUE(store_.Close());
     {
         RawDb raw(DbPath());
         ASSERT_TRUE(raw.Exec("DROP TABLE t_light_data"));
+        ASSERT_TRUE(raw.Exec("DROP INDEX keyindex"));
     }
     ASSERT_TRUE(store_.OpenForDevice(kModel));
     RawDb raw(DbPath());
-    EXPECT_EQ(raw.Number("SELECT count(*) FROM sqlite_master WHERE name = 't_light_data'"), 0);
+    EXPECT_EQ(raw.Number("SELECT count(*) FROM sqlite_master WHERE name IN ('t_light_data', 'lightindex', "
+                         "'keyindex')"),
+              3);
     EXPECT_EQ(raw.Number("SELECT count(*) FROM t_configdata"), 39);
+    EXPECT_EQ(raw.Number("SELECT count(*) FROM t_light_data"), 0);
 
-    // Only the missing table's operations fail; the others keep working.
     LightRecord light;
     light.profile = 1;
-    std::vector<LightRecord> lights(2);
-    EXPECT_EQ(store_.AddLight(light), 0);
-    EXPECT_EQ(store_.CountLights(1), 0);
-    EXPECT_FALSE(store_.UpdateLight(0, light));
-    EXPECT_FALSE(store_.SetActiveLightMode(1, 0));
-    EXPECT_FALSE(store_.GetLight(1, 0, light));
-    EXPECT_EQ(store_.ListLights(1, lights), 0);
-    EXPECT_TRUE(lights.empty());
-    EXPECT_TRUE(store_.SetValue(1, "dpi_index", "3"));
-    std::string value;
-    EXPECT_TRUE(store_.GetValue(1, "dpi_index", value));
-    EXPECT_EQ(value, "3");
+    EXPECT_EQ(store_.AddLight(light), 1);
+    EXPECT_EQ(store_.CountLights(1), 1);
+    EXPECT_EQ(store_.Health(), StoreHealth::kOk);
 }
 
 TEST_F(StoreTest, EachModelHasItsOwnFileAndProfiles) {
@@ -286,6 +281,8 @@ TEST_F(StoreTest, UnusableFolderLeavesTheStoreClosed) {
         ConfigStore store;
         EXPECT_FALSE(store.OpenForDevice(data.string() + "/", kModel));
         EXPECT_FALSE(store.IsOpen());
+        EXPECT_EQ(store.Health(), StoreHealth::kUnavailable);
+        EXPECT_FALSE(store.HealthReason().empty());
         ExpectQuietFailures(store);
         EXPECT_TRUE(store.Close());
     }
@@ -329,6 +326,10 @@ TEST_F(CorruptFileTest, UnreadableFileIsMovedAsideAndANewOneCreated) {
         {"random bytes", RandomBytes(8192)},
         {"text file", "profile=1\nname=x\n"},
         {"database header, garbage after", header + RandomBytes(4096 - header.size())},
+        // SQLite itself takes a file shorter than its header for an empty database.
+        {"one byte", "x"},
+        {"database header only", header},
+        {"zeros", std::string(4096, '\0')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

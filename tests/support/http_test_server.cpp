@@ -40,13 +40,14 @@ int PortOf(int fd) {
     return ntohs(address.sin_port);
 }
 
-void SendAll(int fd, const std::string& data) {
+bool SendAll(int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t sent = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-        if (sent <= 0) return;
+        if (sent <= 0) return false;
         done += static_cast<std::size_t>(sent);
     }
+    return true;
 }
 
 std::string ReadHead(int fd) {
@@ -178,6 +179,17 @@ void HttpTestServer::Answer(int client) {
     if (!route.location.empty()) head += "Location: " + route.location + "\r\n";
     head += "\r\n";
     SendAll(client, head);
+    if (route.trickle_ms) {
+        const std::size_t step = std::max<std::size_t>(route.trickle_bytes, 1);
+        for (std::size_t i = 0; i < route.body.size() && !stop_.load(); i += step) {
+            if (!SendAll(client, route.body.substr(i, step))) return;
+            // The pause doubles as the wait for a client that leaves.
+            pollfd wait{client, POLLIN, 0};
+            if (::poll(&wait, 1, *route.trickle_ms) > 0) return;
+        }
+        ::shutdown(client, SHUT_WR);
+        return;
+    }
     if (!route.stall_after) {
         SendAll(client, route.body);
         ::shutdown(client, SHUT_WR);

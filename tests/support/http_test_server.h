@@ -25,6 +25,9 @@ struct HttpRoute {
     // Send only this many body bytes, then hold the connection open (until the client
     // leaves, the server stops, or a few seconds pass) before closing it.
     std::optional<std::size_t> stall_after;
+    // Send the body `trickle_bytes` at a time with this pause between (a trickling server).
+    std::optional<int> trickle_ms;
+    std::size_t trickle_bytes = 1;
 };
 
 struct HttpRequest {

@@ -182,6 +182,31 @@ TEST_F(CommonDialogsTest, FirmwareDialogShowsSteps) {
     EXPECT_EQ(dialog.StatusText(), "");
 }
 
+// A failed download stays on the dialog with a close button; the button ends the dialog.
+TEST_F(CommonDialogsTest, FailedDownloadIsShownAndTheDialogCanBeClosed) {
+    UpdateProcessDlg program;
+    ASSERT_TRUE(program.Create(nullptr, kUpdateProcessName, DUI::kStyleDialogPopup, DUI::kExStyleToolWindow,
+                               DUI::Rect{0, 0, kUpdateProcessWidth, kUpdateProcessHeight}));
+    UpdateTipDlg firmware(Numbered);
+    ASSERT_TRUE(firmware.Create(nullptr, kUpdateTipName, DUI::kStyleDialogPopup, DUI::kExStyleToolWindow,
+                                DUI::Rect{0, 0, kUpdateTipWidth, kUpdateTipHeight}));
+    program.ShowProgress(40);
+    program.ShowFailure("The download failed", "Close");
+    firmware.ShowFailure("The download failed", "Close");
+    for (DUI::MDialog* dialog :
+         {static_cast<DUI::MDialog*>(&program), static_cast<DUI::MDialog*>(&firmware)}) {
+        auto* button = dialog->GetControlAs<DUI::MControlFont>(kUpdateCloseButtonId);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetTitle(), "Close");
+        EXPECT_FALSE(dialog->GetControlAs<DUI::MProgress>(32)->IsVisible());
+        DUI::PostToWindowThread(
+            [dialog] { ASSERT_TRUE(DUI::Testing::Click(dialog->GetControl(kUpdateCloseButtonId))); });
+        EXPECT_EQ(dialog->ShowModal(), DUI::kIdCancel);
+    }
+    EXPECT_EQ(program.StatusText(), "The download failed");
+    EXPECT_EQ(firmware.StatusText(), "The download failed");
+}
+
 // ---- The save tip on the main window ----
 
 TEST_F(MainWindowTest, SaveTipStaysTwoSecondsAfterTheLastOfThreeChanges) {

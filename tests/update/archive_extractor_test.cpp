@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/diag_log.h"
 #include "support/temp_dir.h"
 #include "support/zip_fixtures.h"
 
@@ -187,6 +188,38 @@ TEST_F(ExtractArchiveTest, StopsWritingBeyondTheUnpackingBound) {
     EXPECT_TRUE(ExtractArchive(zip, folder_, limits));
     const std::map<std::string, std::string> expected = {{"first.bin", std::string(600, 'a')}};
     EXPECT_EQ(Files(folder_), expected);
+}
+
+// Only what the update uses is unpacked, each entry within its own bound; the rest (junk, a
+// link, a climbing name) is skipped with a note, never written.
+TEST_F(ExtractArchiveTest, UnpacksOnlyTheWantedEntriesWithinTheirBounds) {
+    const fs::path zip = MakeZip({
+        {"junk.bin", std::string(5000, 'j')},
+        {"../x", "X"},
+        {"link", outside_.string(), ZipEntrySpec::Kind::kSymlink},
+        {"image.bin", std::string(800, 'i')},
+        {"sig", "S"},
+        {"too-big.bin", std::string(2000, 'b')},
+    });
+    std::vector<std::pair<int, std::string>> log;
+    SetDiagLogSink([&log](int level, const std::string& message) { log.emplace_back(level, message); });
+    ExtractLimits limits;
+    limits.wanted = {{"image.bin", 1000}, {"sig", 10}, {"too-big.bin", 1000}};
+    EXPECT_TRUE(ExtractArchive(zip, folder_, limits));
+    SetDiagLogSink({});
+    const std::map<std::string, std::string> expected = {{"image.bin", std::string(800, 'i')}, {"sig", "S"}};
+    EXPECT_EQ(Files(folder_), expected);
+    int notices = 0;
+    int errors = 0;
+    for (const auto& [level, message] : log) {
+        if (level == kLogNotice) ++notices;
+        if (level == kLogError) {
+            ++errors;
+            EXPECT_NE(message.find("too-big.bin"), std::string::npos) << message;
+        }
+    }
+    EXPECT_EQ(notices, 3);  // junk.bin, ../x, link
+    EXPECT_GE(errors, 1);   // only about the entry that was too large
 }
 
 }  // namespace

@@ -206,5 +206,61 @@ TEST_F(CurlFetcherTest, CancelFromAnotherThreadEndsAStalledDownload) {
     EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
+// A server that sends one byte now and then never finishes a version file within its deadline.
+TEST_F(CurlFetcherTest, TricklingVersionFileTimesOut) {
+    HttpRoute trickle;
+    trickle.body = std::string(200, '1');
+    trickle.trickle_ms = 50;  // 10 s for the whole body
+    server_.Route("/version", trickle);
+    FetchLimits limits;
+    limits.text_deadline = std::chrono::milliseconds(300);
+    CurlFetcher fetcher(nullptr, limits);
+    std::string text = "old";
+    EXPECT_EQ(fetcher.FetchText(server_.Url("/version"), text), FetchResult::kTimedOut);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(CurlFetcherTest, TricklingPackageTimesOutAndLeavesNoFile) {
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced);
+        HttpRoute trickle;
+        trickle.body = Bytes(2000);
+        trickle.trickle_ms = 50;
+        trickle.send_length = announced;
+        server_.Route("/pkg.zip", trickle);
+        FetchLimits limits;
+        limits.file_deadline_floor = std::chrono::milliseconds(300);
+        limits.slowest_bytes_per_second = 100000;  // 2000 bytes add 20 ms
+        CurlFetcher fetcher(nullptr, limits);
+        EXPECT_EQ(Download(fetcher, "/pkg.zip"), FetchResult::kTimedOut);
+        EXPECT_FALSE(std::filesystem::exists(file_));
+    }
+}
+
+// The deadline grows with the announced size: a package far beyond the floor still arrives.
+TEST_F(CurlFetcherTest, PackageDeadlineGrowsWithItsSize) {
+    HttpRoute slow;
+    slow.body = Bytes(20000);
+    slow.trickle_ms = 50;
+    slow.trickle_bytes = 1000;  // about 1 s in all, far beyond the floor
+    server_.Route("/pkg.zip", slow);
+    FetchLimits limits;
+    limits.file_deadline_floor = std::chrono::milliseconds(300);
+    limits.slowest_bytes_per_second = 4000;  // 5 s more for 20000 bytes
+    CurlFetcher fetcher(nullptr, limits);
+    EXPECT_EQ(Download(fetcher, "/pkg.zip"), FetchResult::kDone);
+    EXPECT_EQ(ReadFileBytes(file_).size(), 20000u);
+}
+
+TEST(CancelFlagTest, ClosedFlagStaysSetAfterReset) {
+    CancelFlag flag;
+    flag.Cancel();
+    flag.Reset();
+    EXPECT_FALSE(flag.IsCancelled());
+    flag.Close();
+    flag.Reset();
+    EXPECT_TRUE(flag.IsCancelled());
+}
+
 }  // namespace
 }  // namespace tarnwick

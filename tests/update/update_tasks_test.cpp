@@ -6,12 +6,13 @@
 #include <fstream>
 #include <thread>
 
-#include "support/http_test_server.h"
+#include "base/diag_log.h"
 #include "installer_fixture.h"
+#include "support/http_test_server.h"
 #include "support/temp_dir.h"
+#include "support/zip_fixtures.h"
 #include "update/curl_fetcher.h"
 #include "update/update_offer.h"
-#include "support/zip_fixtures.h"
 
 namespace tarnwick {
 namespace {
@@ -49,6 +50,11 @@ class RecordingView : public UpdateView {
     }
     void EndFirmwareDialog() override { calls.push_back("end dialog"); }
     void EndProgramForInstaller() override { calls.push_back("end program"); }
+    void ShowCheckResult(update::OfferKind kind, update::CheckResult result) override {
+        calls.push_back("result " + std::to_string(static_cast<int>(kind)) + " " +
+                        std::to_string(static_cast<int>(result)));
+    }
+    void ShowDownloadFailed(const std::string& text) override { calls.push_back("failed " + text); }
 
     Calls calls;
     std::vector<int> progress;
@@ -113,14 +119,30 @@ struct ProgramCheckCase {
 TEST_F(UpdateTasksTest, ProgramVersionCheck) {
     const ProgramCheckCase cases[] = {
         {"1.0.6",
-         {"program button on", "program label T582: v1.0.6", "offer 1"},
+         {"result 1 0", "program button on", "program label T582: v1.0.6", "offer 1"},
          update::kStateOffered,
          "1.0.6"},
-        {"1.1", {"program button on", "program label T582: v1.1", "offer 1"}, update::kStateOffered, "1.1"},
-        {"1.0.5", {"program label T580", "program button off"}, update::kStateUpToDate, "1.0.5"},
-        {"1.0.4", {"program label T580", "program button off"}, update::kStateUpToDate, "1.0.4"},
-        {"1.0.6.00001", {}, update::kStateNotChecked, ""},  // 11 characters: ignored
-        {nullptr, {}, update::kStateNotChecked, ""},        // 404
+        {"1.1",
+         {"result 1 0", "program button on", "program label T582: v1.1", "offer 1"},
+         update::kStateOffered,
+         "1.1"},
+        {"1.0.5",
+         {"result 1 1", "program label T580", "program button off"},
+         update::kStateUpToDate,
+         "1.0.5"},
+        {"1.0.4",
+         {"result 1 1", "program label T580", "program button off"},
+         update::kStateUpToDate,
+         "1.0.4"},
+        // The usual trailing newline is not part of the version (it would break the address).
+        {"1.09\n",
+         {"result 1 0", "program button on", "program label T582: v1.09", "offer 1"},
+         update::kStateOffered,
+         "1.09"},
+        // Anything that cannot be told leaves the label saying so, never "latest version".
+        {"1.0.6.00001", {"program label T1151", "result 1 2"}, update::kStateNotChecked, ""},  // 11 chars
+        {"%s%n%x", {"program label T1151", "result 1 2"}, update::kStateNotChecked, ""},
+        {nullptr, {"program label T1151", "result 1 2"}, update::kStateNotChecked, ""},  // 404
     };
     for (const ProgramCheckCase& c : cases) {
         SCOPED_TRACE(c.server_version ? c.server_version : "404");
@@ -152,13 +174,26 @@ TEST_F(UpdateTasksTest, FirmwareVersionCheck) {
     const FirmwareCheckCase cases[] = {
         {"105",
          "106",
-         {"firmware label T582: V1.06", "firmware button on", "offer 2"},
+         {"result 2 0", "firmware label T582: V1.06", "firmware button on", "offer 2"},
          update::kStateOffered,
          "106"},
-        {"105", "099", {"firmware label T580", "firmware button off"}, update::kStateUpToDate, "099"},
-        {"105", "105", {"firmware label T580", "firmware button off"}, update::kStateUpToDate, "105"},
-        {"105", "1060000000", {}, update::kStateNotChecked, ""},  // 10 characters: ignored
-        {"", "106", {}, update::kStateNotChecked, "106"},         // mouse version unknown: nothing shown
+        {"105",
+         "099",
+         {"result 2 1", "firmware label T580", "firmware button off"},
+         update::kStateUpToDate,
+         "099"},
+        {"105",
+         "105",
+         {"result 2 1", "firmware label T580", "firmware button off"},
+         update::kStateUpToDate,
+         "105"},
+        {"105", "1060000000", {"result 2 2"}, update::kStateNotChecked, ""},  // 10 characters
+        {"105",
+         " 106\r\n",
+         {"result 2 0", "firmware label T582: V1.06", "firmware button on", "offer 2"},
+         update::kStateOffered,
+         "106"},
+        {"", "106", {"result 2 2"}, update::kStateNotChecked, "106"},  // mouse version unknown
     };
     for (const FirmwareCheckCase& c : cases) {
         SCOPED_TRACE(std::string(c.mouse_version) + " vs " + c.server_version);
@@ -219,7 +254,8 @@ TEST_F(UpdateTasksTest, CancelledOfferChangesNothingAndTheNextCheckOffersAgain) 
     EXPECT_EQ(host.calls, (Calls{"ask T581 | T582:V1.0.6, T583"}));
     view_.calls.clear();
     tasks.CheckProgramVersion();
-    EXPECT_EQ(view_.calls, (Calls{"program button on", "program label T582: v1.0.6", "offer 1"}));
+    EXPECT_EQ(view_.calls,
+              (Calls{"result 1 0", "program button on", "program label T582: v1.0.6", "offer 1"}));
 }
 
 class ProgramDownloadTest : public UpdateTasksTest {
@@ -273,7 +309,7 @@ TEST_F(ProgramDownloadTest, UnsignedOrTamperedInstallerIsDeletedAndNeverRun) {
         ServePackage(files);
         view_.calls.clear();
         MakeTasks().DownloadProgram();
-        EXPECT_TRUE(view_.calls.empty());
+        EXPECT_EQ(view_.calls, (Calls{"failed T1280"}));
         EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.run"));
         EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.zip"));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -287,7 +323,7 @@ TEST_F(ProgramDownloadTest, MissingPackageEndsTheChain) {
     keys_.WriteSignedInstaller(Temp() / "Mouse-Setup-1.0.6.run", Temp() / "Mouse-Setup-1.0.6.run.sig",
                                marker_, false);
     MakeTasks().DownloadProgram();
-    EXPECT_TRUE(view_.calls.empty());
+    EXPECT_EQ(view_.calls, (Calls{"failed T1280"}));
     EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.zip"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(marker_));
@@ -351,7 +387,9 @@ TEST_F(FirmwareDownloadTest, ImageNameFollowsTheVariant) {
     }
 }
 
-TEST_F(FirmwareDownloadTest, FailuresStillEndTheDialog) {
+// A download that fails shows it on the dialog, which stays for the user to close; a transfer that
+// started ends the dialog as before.
+TEST_F(FirmwareDownloadTest, FailuresAreShownOrEndTheDialog) {
     struct Case {
         const char* name;
         std::vector<ZipEntrySpec> package;  // empty: nothing served
@@ -359,15 +397,15 @@ TEST_F(FirmwareDownloadTest, FailuresStillEndTheDialog) {
         Calls expected;
     };
     const Case cases[] = {
-        {"download fails", {}, true, With({"step T590 5"}, kDialogEnd)},
+        {"download fails", {}, true, {"step T590 5", "failed T1280"}},
         {"empty image",
          {{"firmware     -106.bin", ""}},
          true,
-         With({"step T590 5", "step T591 7"}, kDialogEnd)},
+         {"step T590 5", "step T591 7", "failed T1280"}},
         {"image too large for block numbers",
          {{"firmware     -106.bin", std::string(update::kMaxFirmwareImageBytes + 1, 'x')}},
          true,
-         With({"step T590 5", "step T591 7"}, kDialogEnd)},
+         {"step T590 5", "step T591 7", "failed T1280"}},
         {"transfer fails",
          {{"firmware     -106.bin", std::string(100, 'x')}},
          false,
@@ -389,7 +427,72 @@ TEST_F(FirmwareDownloadTest, FailuresStillEndTheDialog) {
         MakeTasks(Variant::A, c.transfer_ok).DownloadFirmware();
         EXPECT_EQ(view_.calls, c.expected);
         EXPECT_FALSE(fs::exists(Temp() / "firmware-106.zip"));
+        EXPECT_TRUE(fs::is_empty(Temp()));
     }
+}
+
+// Entries the update does not use (junk, a climbing name, a link) are skipped, never unpacked,
+// and do not turn a complete transfer into a failure; the working folder ends empty.
+TEST_F(FirmwareDownloadTest, IrrelevantEntriesAreSkippedAndTempIsCleaned) {
+    ServePackage({{"junk.bin", std::string(300000, 'j')},
+                  {"../x", "X"},
+                  {"link", "/etc/passwd", ZipEntrySpec::Kind::kSymlink},
+                  {"firmware     -106.bin", image_},
+                  {"notes/readme.txt", "R"}});
+    std::vector<std::pair<int, std::string>> log;
+    SetDiagLogSink([&log](int level, const std::string& message) { log.emplace_back(level, message); });
+    MakeTasks().DownloadFirmware();
+    SetDiagLogSink({});
+    EXPECT_EQ(view_.calls, With({"step T590 5", "step T591 7", "step T591 10", "step T592 55",
+                                 "step T592 100", "step T593 100"},
+                                kDialogEnd));
+    ASSERT_EQ(sent_images_.size(), 1u);
+    EXPECT_TRUE(fs::is_empty(Temp()));
+    int skipped = 0;
+    for (const auto& [level, message] : log) {
+        EXPECT_NE(level, kLogError) << message;
+        if (message.find("skipped") != std::string::npos) ++skipped;
+    }
+    EXPECT_EQ(skipped, 4);
+}
+
+// A server that trickles the version file ends the check as timed out, said on the label.
+TEST_F(UpdateTasksTest, TricklingServerTimesTheCheckOut) {
+    testing::HttpRoute trickle;
+    trickle.body = "1.0.6";
+    trickle.trickle_ms = 2000;
+    server_.Route("/tarnwick/version", trickle);
+    FetchLimits limits;
+    limits.text_deadline = std::chrono::milliseconds(200);
+    CurlFetcher fetcher(nullptr, limits);
+    UpdateTaskParts parts{.fetcher = fetcher, .view = view_, .state = state_, .texts = FakeText};
+    UpdateTasks(std::move(parts)).CheckProgramVersion();
+    EXPECT_EQ(view_.calls, (Calls{"program label T1152", "result 1 3"}));
+    EXPECT_EQ(state_.Snapshot().program_check, update::CheckResult::kTimedOut);
+}
+
+TEST_F(UpdateTasksTest, CancelledCheckSaysSo) {
+    server_.RouteBody("/tarnwick/version", "1.0.6");
+    CancelFlag cancel;
+    cancel.Cancel();
+    CurlFetcher fetcher(&cancel);
+    UpdateTaskParts parts{.fetcher = fetcher, .view = view_, .state = state_, .texts = FakeText};
+    UpdateTasks(std::move(parts)).CheckProgramVersion();
+    EXPECT_EQ(view_.calls, (Calls{"program label T1153", "result 1 4"}));
+}
+
+TEST_F(ProgramDownloadTest, OnlyTheInstallerAndSignatureAreUnpackedAndTempIsCleaned) {
+    keys_.WriteSignedInstaller(staging_ / "Mouse-Setup-1.0.6.run", staging_ / "Mouse-Setup-1.0.6.run.sig",
+                               marker_, false);
+    std::ofstream(staging_ / "junk.bin") << std::string(200000, 'j');
+    std::ofstream(staging_ / "Mouse-Setup-1.0.6.run.sig", std::ios::app);
+    ServePackage({"Mouse-Setup-1.0.6.run", "Mouse-Setup-1.0.6.run.sig", "junk.bin"});
+    MakeTasks().DownloadProgram();
+    EXPECT_EQ(view_.calls, (Calls{"end program"}));
+    EXPECT_TRUE(testing::WaitForFile(marker_));
+    EXPECT_FALSE(fs::exists(Temp() / "junk.bin"));
+    EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.zip"));
+    EXPECT_FALSE(fs::exists(Temp() / "Mouse-Setup-1.0.6.run.sig"));
 }
 
 }  // namespace

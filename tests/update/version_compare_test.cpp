@@ -46,7 +46,7 @@ struct AcceptCase {
     bool accepted;
 };
 
-TEST(IsAcceptedVersionTextTest, TakesOneToMaxCharactersThatCanStandInAFileName) {
+TEST(IsAcceptedVersionTextTest, TakesOneToMaxDigitsAndDots) {
     const AcceptCase cases[] = {
         {"1", update::kMaxProgramVersionChars, true},
         {"1.0.6", update::kMaxProgramVersionChars, true},
@@ -55,15 +55,42 @@ TEST(IsAcceptedVersionTextTest, TakesOneToMaxCharactersThatCanStandInAFileName) 
         {"123456789", update::kMaxFirmwareVersionChars, true},    // 9: the firmware limit
         {"1234567890", update::kMaxFirmwareVersionChars, false},  // 10
         {"", update::kMaxProgramVersionChars, false},
-        {"版本一二三四五六七八", update::kMaxProgramVersionChars, true},  // characters, not bytes
-        {"版本一二三四五六七八九", update::kMaxProgramVersionChars, false},
-        {"1.0.6\n", update::kMaxProgramVersionChars, true},  // taken as the server wrote it
-        {"../1", update::kMaxProgramVersionChars, false},    // would move the package
+        {"版本一二", update::kMaxProgramVersionChars, false},
+        {"1.0.6\n", update::kMaxProgramVersionChars, false},  // cleaned first, see below
+        {"%s%n%x", update::kMaxProgramVersionChars, false},
+        {"1.0 6", update::kMaxProgramVersionChars, false},
+        {"1.0-beta", update::kMaxProgramVersionChars, false},
+        {"v1.2", update::kMaxProgramVersionChars, false},
+        {"../1", update::kMaxProgramVersionChars, false},  // would move the package
         {"..\\1", update::kMaxProgramVersionChars, false},
         {"\xff\xfe", update::kMaxProgramVersionChars, false},
     };
     for (const AcceptCase& c : cases) {
         EXPECT_EQ(IsAcceptedVersionText(c.text, c.max_chars), c.accepted) << c.text;
+    }
+}
+
+struct CleanCase {
+    std::string body;
+    std::size_t max_chars;
+    std::string version;  // "" when refused
+};
+
+// White space around the text is removed before the length is counted.
+TEST(CleanVersionTextTest, TrimsThenChecks) {
+    const CleanCase cases[] = {
+        {"1.09\n", update::kMaxProgramVersionChars, "1.09"},
+        {"\r\n 1.0.6 \t\r\n", update::kMaxProgramVersionChars, "1.0.6"},
+        {"1234567890\n", update::kMaxProgramVersionChars, "1234567890"},  // 10 after the trim
+        {" 123456789\n", update::kMaxFirmwareVersionChars, "123456789"},
+        {"1234567890\n", update::kMaxFirmwareVersionChars, ""},
+        {"\n\n", update::kMaxProgramVersionChars, ""},
+        {"", update::kMaxProgramVersionChars, ""},
+        {"1.0\n6", update::kMaxProgramVersionChars, ""},
+        {"%s%n%x", update::kMaxProgramVersionChars, ""},
+    };
+    for (const CleanCase& c : cases) {
+        EXPECT_EQ(CleanVersionText(c.body, c.max_chars), c.version) << c.body;
     }
 }
 

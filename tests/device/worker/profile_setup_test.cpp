@@ -64,6 +64,33 @@ TEST_F(ProfileSetUpTest, NewDatabaseGetsFourNamedProfilesWithProfileOneActive) {
     }
 }
 
+// An interrupted first start left some of the four profiles: the rest are made as for a new
+// database, with their setting rows and (variant A) the description's defaults.
+TEST_F(ProfileSetUpTest, MissingProfilesAreCompletedAndTheActiveOneKept) {
+    for (int present = 1; present <= 3; ++present) {
+        SCOPED_TRACE(present);
+        store_.Close();
+        std::filesystem::remove_all(data_.path() / "db");
+        Load(Variant::A, "");
+        for (int n = 1; n <= present; ++n)
+            ASSERT_EQ(store_.AddProfile({.name = "Mine " + std::to_string(n)}), n);
+        ASSERT_TRUE(store_.SetActiveProfile(present));
+
+        const ProfileSetUp set_up = SetUpProfiles(store_, description_, Variant::A, "Profil");
+        EXPECT_EQ(set_up.active, present);
+        std::vector<ProfileRecord> profiles;
+        ASSERT_EQ(store_.ListProfiles(profiles), 4);
+        EXPECT_EQ(profiles[0].name, "Mine 1");
+        EXPECT_EQ(profiles[3].name, "Profil 4");
+        for (ProfileId p = present + 1; p <= 4; ++p) {
+            EXPECT_EQ(Setting(p, setting::DpiGroupValue(0)), "700") << p;
+            EXPECT_EQ(Setting(p, "doubleclick_time"), "550") << p;  // the last built-in row
+        }
+        // The profiles that were there keep their own values.
+        EXPECT_EQ(Setting(1, setting::DpiGroupValue(0)), "800");
+    }
+}
+
 TEST_F(ProfileSetUpTest, ProfileOneBecomesActiveWhenNoneIs) {
     Load(Variant::A, "");
     SetUpProfiles(store_, description_, Variant::A, "P");

@@ -39,6 +39,7 @@ class UpdateRecorder final : public UpdateView {
     }
     void EndFirmwareDialog() override { calls.push_back("end dialog"); }
     void EndProgramForInstaller() override { calls.push_back("end program"); }
+    void ShowDownloadFailed(const std::string& text) override { calls.push_back("failed " + text); }
     bool Saw(const std::string& call) const {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
@@ -136,7 +137,28 @@ TEST_F(WorkerUpdatesTest, SameFirmwareOffersNothingAndAMissingPackageSendsNothin
     updates_->DownloadFirmware();  // the package is not on the server
     EXPECT_NE(updates_->last_transfer(), std::optional<bool>(true));
     EXPECT_FALSE(f.sim_.Firmware(cable).started);
-    EXPECT_TRUE(recorder_.Saw("end dialog")) << "the dialog ends the same way after a failure";
+    // The failed download stays on the dialog for the user to read and close.
+    EXPECT_FALSE(recorder_.Saw("end dialog"));
+    EXPECT_EQ(std::count_if(recorder_.calls.begin(), recorder_.calls.end(),
+                            [](const std::string& call) { return call.starts_with("failed "); }),
+              1);
+}
+
+// A dialog closed after the last task does not stop the next one; the end of the program does.
+TEST_F(WorkerUpdatesTest, CancelStopsTheRunningTaskOnlyAndCloseStopsEveryLaterOne) {
+    WorkerFixture& f = *fixture_;
+    sim::SimUsbIdentity identity;
+    identity.release_number = 0x0106;
+    f.sim_.PlugCable(f.sim_.CreateMouse(f.MouseConfig()), identity);
+    f.worker_->RunTask(task::kStartRead);
+    server_.RouteBody(PathOf(FirmwareVersionAddress(server_.Url(kFirmwarePath))), kLatestFirmware);
+
+    updates_->cancel_flag().Cancel();
+    updates_->CheckFirmwareVersion();
+    EXPECT_EQ(updates_->Facts().firmware_check, update::CheckResult::kSame);
+    updates_->cancel_flag().Close();
+    updates_->CheckFirmwareVersion();
+    EXPECT_EQ(updates_->Facts().firmware_check, update::CheckResult::kCancelled);
 }
 
 }  // namespace

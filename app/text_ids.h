@@ -248,6 +248,13 @@ inline constexpr int kButtonNameDpi = 705;
 inline constexpr int kButtonNameSideFront = 706;
 inline constexpr int kButtonNameSideRear = 707;
 
+// Device access on Linux: a supported mouse is present but cannot be opened.
+inline constexpr int kStateNoAccess = 1320;      // state label
+inline constexpr int kAccessDenied = 1321;       // reason after "<model> (<node>): "
+inline constexpr int kAccessBusy = 1322;         // reason after "<model> (<node>): "
+inline constexpr int kAccessRulesAdvice = 1323;  // followed by the commands, one a line
+inline constexpr int kAccessBusyAdvice = 1324;
+
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
     kWindowTitle,
@@ -456,6 +463,11 @@ inline constexpr int kAllTextIds[] = {
     kButtonNameDpi,
     kButtonNameSideFront,
     kButtonNameSideRear,
+    kStateNoAccess,
+    kAccessDenied,
+    kAccessBusy,
+    kAccessRulesAdvice,
+    kAccessBusyAdvice,
 };
 
 }  // namespace tarnwick::text

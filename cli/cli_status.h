@@ -13,6 +13,7 @@ enum class ExitStatus : int {
     kUsage = 2,         // the command line is wrong; nothing was stored
     kNoDevice = 3,      // no supported device (or not the one asked for) is present
     kRefused = 4,       // the program's rules refuse the action (the reason the page would show)
+    kNoAccess = 6,      // a supported mouse is present but cannot be opened (permission, busy)
 };
 
 // What a command ended with: a status and, unless it succeeded, one line for standard error.

@@ -42,9 +42,11 @@ class SimBackendRef final : public HidBackend {
         : sim_(sim), drop_command_(drop_command) {}
     bool Init() override { return sim_.Init(); }
     std::vector<HidDeviceInfo> Enumerate() override { return sim_.Enumerate(); }
-    std::unique_ptr<HidDevice> OpenPath(const std::string& path) override {
-        auto device = sim_.OpenPath(path);
-        return device ? std::make_unique<Device>(std::move(device), drop_command_) : nullptr;
+    std::unique_ptr<HidDevice> OpenPath(const std::string& path) override { return Open(path).device; }
+    HidOpenResult Open(const std::string& path) override {
+        HidOpenResult opened = sim_.Open(path);
+        if (opened.device) opened.device = std::make_unique<Device>(std::move(opened.device), drop_command_);
+        return opened;
     }
 
   private:
@@ -109,6 +111,12 @@ class RecordingView final : public DeviceView {
     void SetDeviceVersion(int type, int release) override { Add(Line("SetDeviceVersion", type, release)); }
     void SetSelectDevice(int type) override { Add(Line("SetSelectDevice", type)); }
     void ShowNoDevice() override { Add("ShowNoDevice"); }
+    void ShowNoAccess(const std::vector<RefusedInterface>& refused) override {
+        std::string line = "ShowNoAccess";
+        for (const RefusedInterface& node : refused)
+            line += " " + node.path + (node.error == HidOpenError::kBusy ? " busy" : " denied");
+        Add(line);
+    }
     void ShowDeviceList() override { Add("ShowDeviceList"); }
     void ShowDeviceViews() override { Add("ShowDeviceViews"); }
     void CloseTransientWindows() override { Add("CloseTransientWindows"); }

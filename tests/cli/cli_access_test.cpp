@@ -30,7 +30,8 @@ TEST_F(CliAccessTest, ARefusedMouseIsNamedWithItsNodeWhyAndWhatToDo) {
         const CliRun run = RunWith(c.options, c.args);
         SCOPED_TRACE(c.args.front() + " " + c.reason);
         EXPECT_EQ(run.status, 6) << run.err;
-        EXPECT_EQ(run.err.rfind("tarnwick-cli: " + c.args.front() + ": Tarnwick Vireo", 0), 0u) << run.err;
+        const std::string command = c.args.size() > 1 ? c.args[0] + " " + c.args[1] : c.args[0];
+        EXPECT_EQ(run.err.rfind("tarnwick-cli: " + command + ": Tarnwick Vireo", 0), 0u) << run.err;
         EXPECT_NE(run.err.find("(sim:"), std::string::npos) << run.err;  // the device node
         EXPECT_NE(run.err.find("): " + c.reason + "\n"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("no supported device"), std::string::npos) << run.err;

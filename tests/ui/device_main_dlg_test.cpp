@@ -1,6 +1,7 @@
 // The main window driven through the simulator: the three device states, the receiver's link,
 // the settings panel, the close button, the end message and the language change.
 #include "app/text_ids.h"
+#include "device/worker/device_worker.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/window_thread.h"

@@ -50,13 +50,17 @@ TEST_F(NoAccessTest, APluggedInMouseThatRefusesToOpenIsNamedWithWhatToDo) {
     EXPECT_TRUE(Contains(Title(kIdNoDeviceText), Text(text::kAccessRulesAdvice)));
     EXPECT_EQ(Title(kIdStateLabel), Text(text::kStateNoAccess));
 
-    // Once the rules are in place the mouse is listed again and the panel forgets the message.
-    engine.simulator()->RefuseOpen(engine.sim_cable(), HidOpenError::kNone);
+    // Once the rules are in place and the mouse is plugged in again it is listed, and the panel
+    // forgets the message. (Its removal alone is not acted upon: with no channel open, removals
+    // are ignored until a refresh finds a device.)
     engine.simulator()->Unplug(engine.sim_cable());
-    ASSERT_TRUE(WaitUntil([this] { return Title(kIdNoDeviceText) == Text(text::kNoDeviceMessage); }));
     engine.PlugSimCable();
     ASSERT_TRUE(WaitListed());
     EXPECT_FALSE(Shown(kIdNoDevicePanel));
+    engine.simulator()->Unplug(engine.sim_cable());
+    ASSERT_TRUE(WaitNoDevice());
+    EXPECT_EQ(Title(kIdNoDeviceText), Text(text::kNoDeviceMessage));
+    EXPECT_EQ(Title(kIdStateLabel), Text(text::kStateNoDevice));
 }
 
 TEST_F(NoAccessTest, AMouseHeldByAnotherProgramSaysSoWithoutTheRules) {

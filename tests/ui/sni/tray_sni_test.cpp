@@ -60,8 +60,11 @@ class ProgramRun {
         env.remove("QT_QPA_PLATFORM");
         // Leak checks of the X11 and font libraries' caches are not this test's matter.
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        // The program reports each window state it has applied ("state device-list").
+        env.insert("TARNWICK_REPORT_STATE", "1");
         process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(home + "/stderr.log");
         process_.start(g_program, {"--simulate"});
     }
     ~ProgramRun() {
@@ -71,6 +74,12 @@ class ProgramRun {
         }
     }
     bool Started() { return process_.waitForStarted(kCapMs); }
+    // Whether the program has reported window state `state` (see TARNWICK_REPORT_STATE).
+    bool Reported(const QString& state) const {
+        QFile log(dir_.path() + "/stderr.log");
+        return log.open(QIODevice::ReadOnly) &&
+               log.readAll().split('\n').contains(("state " + state).toUtf8());
+    }
     // Waits for the program to end; its exit code, or nothing when it did not end.
     std::optional<int> Ended() {
         if (!WaitUntil([this] { return process_.state() == QProcess::NotRunning; })) return std::nullopt;
@@ -147,12 +156,15 @@ TEST_F(TraySniTest, WithoutAHostTheCloseButtonStillEndsTheProgram) {
     // exit_mode 1 hides the window in the tray; with no tray the program must end instead.
     ProgramRun run("exit_mode=1\n");
     ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(WaitUntil([&run] { return run.Reported("device-list"); }));
     QProcess xdotool;
     xdotool.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Tarnwick$"});
     ASSERT_TRUE(xdotool.waitForFinished(kCapMs));
     const QString window = QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n').front().trimmed();
     ASSERT_FALSE(window.isEmpty());
-    // The close button at the top right of the 1300 x 788 window.
+    // The close button at the top right of the 1300 x 788 window; without a window manager the
+    // simulator's window beside it may cover that corner, so the main window is raised first.
+    ASSERT_EQ(QProcess::execute("xdotool", {"windowraise", window}), 0);
     ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", "--window", window, "1265", "25", "click", "1"}), 0);
     EXPECT_EQ(run.Ended(), std::optional<int>(0));
 }

@@ -37,10 +37,10 @@ rm -rf "$build/package"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/package/tarnwick_*.deb)
 echo "$deb: $(du -k "$deb" | cut -f1) kB"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb -f "$deb" Package Version Installed-Size Depends
 echo "== lintian"
 lintian_log=$scratch/lintian.log
-lintian --no-tag-display-limit "$deb" >"$lintian_log" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$lintian_log" 2>&1 || true
 cat "$lintian_log"
 if grep -q '^E: ' "$lintian_log"; then
     echo "FAIL: lintian reports errors" >&2
@@ -49,10 +49,12 @@ fi
 
 echo "== install, run, remove"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$(realpath "$deb")" >/dev/null
+"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "$(realpath "$deb")" 2>&1 |
+    grep -E '^(Unpacking|Setting up|E:)' || true
+dpkg-query -W -f='installed: ${Package} ${Version} ${Status}\n' tarnwick
 check_rules "/usr/$rules"
 /usr/bin/tarnwick-cli --version
 /usr/bin/tarnwick-cli --simulate read >/dev/null && echo "/usr/bin/tarnwick-cli --simulate read: ok"
-"${sudo_cmd[@]}" apt-get remove -y -qq tarnwick >/dev/null
+"${sudo_cmd[@]}" apt-get remove -y tarnwick 2>&1 | grep -E '^(Removing|E:)' || true
 [ ! -e /usr/bin/tarnwick-cli ] || { echo "FAIL: the package did not remove its programs" >&2; exit 1; }
 echo "package checks passed"

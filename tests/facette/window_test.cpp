@@ -132,13 +132,14 @@ TEST_F(FacetteTest, SettingATimerAgainRestartsItAndCallbacksReplaceOnTimer) {
     dlg.SetTimer(200, 400);
     DUI::Testing::ProcessEvents(250);
     // Restarted: due a whole interval after the second start, not 150 ms after it. A loaded
-    // machine can only delay a timer, so the lower bound holds however slow the run is.
+    // machine can only delay a timer, so the lower bound holds however slow the run is; it
+    // leaves room for coarse timers, which may fire up to 5 % early.
     dlg.timers.clear();
     QElapsedTimer since_restart;
     since_restart.start();
     dlg.SetTimer(200, 400);
     EXPECT_TRUE(WaitUntil([&dlg]() { return !dlg.timers.empty(); }));
-    EXPECT_GE(since_restart.elapsed(), 390);
+    EXPECT_GE(since_restart.elapsed(), 360);
     int called_with = 0;
     dlg.SetTimer(3, 5, [&called_with](int id) { called_with = id; });
     EXPECT_TRUE(WaitUntil([&called_with]() { return called_with == 3; }));

@@ -77,11 +77,25 @@ if [ -n "$window" ]; then
     wait_for 20 reported $((before + 1)) device-views || fail "clicking the mouse did not enter its pages"
     grab_changed "$window" "$out/main-device-view.png" "$out/main-device-list.png" ||
         fail "no picture of the device view"
+    # The page pictures below still wait fixed times for the mode list and the save tip; they
+    # assert nothing but the pictures.
+    # The tab column starts at y 170 with items 60 high: lighting is the fifth, device the sixth.
+    click "$window" 100 440
+    sleep 1
+    # Breathing, the mode with every group: open the mode box, choose its second item.
+    click "$window" 545 167
+    sleep 0.5
+    click "$window" 545 244
+    sleep 2.5  # past the save tip
+    "$grab" "$window" "$out/page-lighting.png" || fail "no picture of the lighting page"
+    click "$window" 100 500
+    sleep 1
+    "$grab" "$window" "$out/page-device.png" || fail "no picture of the device page"
     if [ -n "$simulator" ]; then
         before=$(times_reported no-device)
         click "$simulator" 130 116  # "Unplug cable"
         wait_for 20 reported $((before + 1)) no-device || fail "unplugging the cable did not show the no-device panel"
-        grab_changed "$window" "$out/main-no-device.png" "$out/main-device-view.png" ||
+        grab_changed "$window" "$out/main-no-device.png" "$out/page-device.png" ||
             fail "no picture of the no-device state"
     else
         fail "the simulator window is missing"

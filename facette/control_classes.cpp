@@ -5,6 +5,8 @@
 #include "facette/c_device_list.h"
 #include "facette/c_device_state.h"
 #include "facette/control_factory.h"
+#include "facette/dpi_control.h"
+#include "facette/dpi_slider.h"
 #include "facette/light_slider.h"
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
@@ -13,6 +15,8 @@
 #include "facette/m_progress.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/m_text.h"
+#include "facette/number_edit.h"
+#include "facette/reporte_ctrl.h"
 
 namespace DUI {
 namespace {
@@ -45,6 +49,9 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"CDeviceList", CreatorOf<CDeviceList>()},
         {"CDeviceState", CreatorOf<CDeviceState>()},
         {"BatteryCtrl", CreatorOf<BatteryCtrl>()},
+        {"DPIControl", CreatorOf<DPIControl>()},
+        {"DPISlider", CreatorOf<DPISlider>()},
+        {"ReporteCtrl", CreatorOf<ReporteCtrl>()},
         {"LightSlider", CreatorOf<LightSlider>()},
     };
 }

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "device/hid_device_manager.h"
-#include "device/hidapi_backend.h"
+#include "device/system_hid_backend.h"
 #include "device/worker/device_discovery.h"
 #include "device/worker/device_view.h"
 #include "device/worker/device_worker.h"
@@ -36,12 +36,13 @@ void EngineHost::Prepare() {
         sim::SimMouseConfig config;
         sim_model_ = FindSimulatedModel(*catalog_, options_.simulate_type);
         if (!sim_model_.dev_id.empty()) config.model_code = sim_model_.dev_id;
+        if (options_.simulate_config) options_.simulate_config(config);
         sim_mouse_ = sim_->CreateMouse(config);
         PlugSimCable();
         sim_->AddListener(this);
         backend_ = sim_;
     } else {
-        backend_ = std::make_shared<HidapiBackend>();
+        backend_ = MakeSystemHidBackend();
         udev_ = std::make_unique<UdevMonitor>();
         udev_->Start(*this);
     }

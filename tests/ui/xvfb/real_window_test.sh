@@ -77,9 +77,13 @@ if [ -n "$window" ]; then
     wait_for 20 reported $((before + 1)) device-views || fail "clicking the mouse did not enter its pages"
     grab_changed "$window" "$out/main-device-view.png" "$out/main-device-list.png" ||
         fail "no picture of the device view"
-    # The page pictures below still wait fixed times for the mode list and the save tip; they
-    # assert nothing but the pictures.
-    # The tab column starts at y 170 with items 60 high: lighting is the fifth, device the sixth.
+    # The page pictures below still wait fixed times for the pages, the mode list and the save
+    # tip; they assert nothing but the pictures.
+    # The tab column starts at y 170 with items 60 high: performance is the third, lighting the
+    # fifth, device the sixth.
+    click "$window" 100 320
+    sleep 1
+    "$grab" "$window" "$out/page-performance.png" || fail "no picture of the performance page"
     click "$window" 100 440
     sleep 1
     # Breathing, the mode with every group: open the mode box, choose its second item.

@@ -7,12 +7,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/app_registry.h"
 #include "app/autorun_entry.h"
 #include "app/command_line.h"
+#include "app/program_info.h"
 #include "app/shell/single_instance.h"
 #include "app/startup.h"
 #include "catalog/device_catalog.h"
@@ -54,6 +58,12 @@ class FirstPaintReporter final : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the display is opened and before the single-instance hand-over.
+    const std::string program = std::filesystem::path(argv[0]).filename().string();
+    if (const std::optional<std::string> reply = tarnwick::WindowInformationReply(argc, argv, program)) {
+        std::fputs(reply->c_str(), stdout);
+        return 0;
+    }
     QApplication application(argc, argv);
     // Hidden in the tray is still running: only the program's own exits end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -8,12 +8,32 @@
 #include "platform/user_folders.h"
 
 namespace tarnwick {
+namespace {
+
+#ifdef TARNWICK_DATA_FROM_BIN
+constexpr char kDataFromBin[] = TARNWICK_DATA_FROM_BIN;
+#else
+constexpr char kDataFromBin[] = "../share/tarnwick";
+#endif
+
+bool HoldsConfig(const std::filesystem::path& folder) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / kConfigFileName, error);
+}
+
+}  // namespace
+
+std::filesystem::path ProgramFolderOf(const std::filesystem::path& executable_folder) {
+    if (executable_folder.empty() || HoldsConfig(executable_folder)) return executable_folder;
+    const std::filesystem::path installed = (executable_folder / kDataFromBin).lexically_normal();
+    return HoldsConfig(installed) ? installed : executable_folder;
+}
 
 std::filesystem::path ResolveProgramFolder(const std::filesystem::path& requested) {
     if (!requested.empty()) return requested;
     if (const char* folder = std::getenv(kProgramFolderVariable); folder != nullptr && folder[0] != '\0')
         return folder;
-    return ExecutableFolder();
+    return ProgramFolderOf(ExecutableFolder());
 }
 
 StartupContext PrepareStartup(const StartupOptions& options) {

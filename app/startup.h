@@ -35,8 +35,12 @@ struct StartupContext {
 };
 
 // The program folder for `requested` (may be empty): requested, then $TARNWICK_PROGRAM_DIR,
-// then the executable's folder.
+// then ProgramFolderOf(the executable's folder).
 std::filesystem::path ResolveProgramFolder(const std::filesystem::path& requested);
+// The executable's folder when config.xml is beside the program (the build tree), else the
+// installed data folder share/tarnwick/ reached from bin/ when it holds config.xml, else the
+// executable's folder.
+std::filesystem::path ProgramFolderOf(const std::filesystem::path& executable_folder);
 
 // Reads config.xml's start-up part, settles the language and creates "<data folder>/db".
 StartupContext PrepareStartup(const StartupOptions& options);

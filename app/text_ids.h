@@ -276,6 +276,12 @@ inline constexpr int kCheckFailed = 1151;
 inline constexpr int kCheckTimedOut = 1152;
 inline constexpr int kCheckCancelled = 1153;
 inline constexpr int kFirmwareHeading = 1154;
+// Device access on Linux: a supported mouse is present but cannot be opened.
+inline constexpr int kStateNoAccess = 1320;      // state label
+inline constexpr int kAccessDenied = 1321;       // reason after "<model> (<node>): "
+inline constexpr int kAccessBusy = 1322;         // reason after "<model> (<node>): "
+inline constexpr int kAccessRulesAdvice = 1323;  // followed by the commands, one a line
+inline constexpr int kAccessBusyAdvice = 1324;
 
 // Honest update and store results (numbers 1280-1319; the check results are the device page's).
 inline constexpr int kDownloadFailed = 1280;
@@ -521,6 +527,11 @@ inline constexpr int kAllTextIds[] = {
     kDownloadTimedOut,
     kStoreBusy,
     kStoreUnavailable,
+    kStateNoAccess,
+    kAccessDenied,
+    kAccessBusy,
+    kAccessRulesAdvice,
+    kAccessBusyAdvice,
 };
 
 }  // namespace tarnwick::text

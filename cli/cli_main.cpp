@@ -1,9 +1,15 @@
 #include <cstdio>
 
+#include "app/program_info.h"
 #include "cli/commands.h"
 #include "cli/session.h"
 
 namespace tarnwick::cli {
+namespace {
+
+constexpr char kCliProgramName[] = "tarnwick-cli";
+
+}  // namespace
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> commands = {
@@ -54,6 +60,10 @@ int RunCli(int argc, const char* const* argv) {
     if (!ParseCliOptions(argc, argv, options, error)) return Report(UsageError(error));
     if (options.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(VersionLine(kCliProgramName).c_str(), stdout);
         return 0;
     }
     if (options.words.empty()) return Report(UsageError("no command given; see tarnwick-cli --help"));

@@ -48,8 +48,12 @@ bool ApplyValueOption(const std::string& name, const std::string& value, CliOpti
             options.sim_fault = SimFault::kBusy;
         } else if (value == "link-down") {
             options.sim_fault = SimFault::kLinkDown;
+        } else if (value == "denied") {
+            options.sim_fault = SimFault::kDenied;
+        } else if (value == "held") {
+            options.sim_fault = SimFault::kHeld;
         } else {
-            error = "--sim-fault takes ignore, busy or link-down";
+            error = "--sim-fault takes ignore, busy, link-down, denied or held";
         }
     }
     return error.empty();
@@ -95,6 +99,10 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         }
         if (word == "--help" || word == "-h") {
             options.help = true;
+            continue;
+        }
+        if (word == "--version") {
+            options.version = true;
             continue;
         }
         bool taken = false;

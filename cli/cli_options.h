@@ -16,8 +16,9 @@ enum class SimulateMode { kOff, kCable, kReceiver };
 
 // Test-only faults of the simulated mouse, armed after the initial read so that the command's
 // own exchanges meet them.
-// kLinkDown plugs the receiver with its mouse away.
-enum class SimFault { kNone, kIgnore, kBusy, kLinkDown };
+// kLinkDown plugs the receiver with its mouse away; kDenied and kHeld make the plugged device
+// refuse to open (no permission; held by another program).
+enum class SimFault { kNone, kIgnore, kBusy, kLinkDown, kDenied, kHeld };
 
 struct CliOptions {
     Variant variant = Variant::A;
@@ -27,6 +28,7 @@ struct CliOptions {
     bool json = false;
     bool verbose = false;
     bool help = false;
+    bool version = false;
     std::filesystem::path sim_state;  // test-only: the simulated mouse's state file
     SimFault sim_fault = SimFault::kNone;
     std::vector<std::string> words;  // the command, its arguments and its own flags

@@ -14,6 +14,7 @@ enum class ExitStatus : int {
     kNoDevice = 3,      // no supported device (or not the one asked for) is present
     kRefused = 4,       // the program's rules refuse the action (the reason the page would show)
     kStoreFailed = 5,   // the settings store cannot be used or stayed busy; nothing may be stored
+    kNoAccess = 6,      // a supported mouse is present but cannot be opened (permission, busy)
 };
 
 // What a command ended with: a status and, unless it succeeded, one line for standard error.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "catalog/device_description.h"
+#include "device/hid_device_manager.h"
 #include "device/sensor_limits.h"
 
 namespace tarnwick::cli {
@@ -69,6 +70,9 @@ void CliView::SetSelectDevice(int device_type) {
 }
 void CliView::ShowNoDevice() {
     Trace("ShowNoDevice");
+}
+void CliView::ShowNoAccess(const std::vector<RefusedInterface>& refused) {
+    Trace("ShowNoAccess" + Numbers({static_cast<int>(refused.size())}));
 }
 void CliView::ShowDeviceList() {
     Trace("ShowDeviceList");

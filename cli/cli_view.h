@@ -48,6 +48,7 @@ class CliView final : public DeviceView {
     void SetDeviceVersion(int device_type, int release_number) override;
     void SetSelectDevice(int device_type) override;
     void ShowNoDevice() override;
+    void ShowNoAccess(const std::vector<RefusedInterface>& refused) override;
     void ShowDeviceList() override;
     void ShowDeviceViews() override;
     void CloseTransientWindows() override;

@@ -32,7 +32,7 @@ JsonValue DeviceJson(Session& session, int device_type, int mode) {
 CommandResult RunDevices(Session& session, CommandArgs& args, JsonValue& out) {
     if (CommandResult checked = ExpectWords(args, 0, "devices"); !checked.ok()) return checked;
     const std::vector<Session::FoundDevice> found = session.Discover();
-    if (found.empty()) return Failure(ExitStatus::kNoDevice, "devices: no supported device is present");
+    if (found.empty()) return session.NotPresent("devices", "no supported device is present");
     JsonValue list = JsonValue::MakeArray();
     for (const Session::FoundDevice& device : found) {
         JsonValue item = DeviceJson(session, device.device_type, device.mode);

@@ -21,6 +21,7 @@ Options:
   --json                machine-readable output (one JSON object)
   --verbose             diagnostic log and every display update on standard error
   --help                this text
+  --version             the program's version
   Per-user folders follow XDG_CONFIG_HOME (registry file) and XDG_DATA_HOME (databases).
 
 Numbering: DPI stages 0..5, profiles by id (1..4), buttons by key code, lighting modes by mode
@@ -90,15 +91,18 @@ Exit status: 0 success; 1 the mouse refused or did not answer (the message names
 and the reply); 2 usage error (nothing stored); 3 no supported device present; 4 refused by the
 program's rules (for example button 0, which keeps its function), with the reason; 5 the
 settings store cannot be used (no access, something else in the database's place, a full disk)
-or another program kept it busy past a short wait, with the reason.
+or another program kept it busy past a short wait, with the reason; 6 a supported mouse is
+present but cannot be opened (no permission, or another program holds it): the message names
+the model and its device node and gives the commands that install the udev rules.
 
 Testing only:
   --sim-state FILE      load the simulated mouse's state from FILE (when it exists) and save it
                         there at the end, so several runs see one mouse
-  --sim-fault ignore|busy|link-down
+  --sim-fault ignore|busy|link-down|denied|held
                         the simulated mouse ignores, or answers busy to, the command's first
                         exchange after the initial read; or (with --simulate=receiver) the
-                        receiver is plugged with its mouse away
+                        receiver is plugged with its mouse away; or the simulated device
+                        refuses to open (denied: no permission; held: another program has it)
 )";
 }
 

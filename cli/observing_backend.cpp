@@ -65,16 +65,21 @@ std::vector<HidDeviceInfo> ObservingBackend::Enumerate() {
 }
 
 std::unique_ptr<HidDevice> ObservingBackend::OpenPath(const std::string& path) {
-    std::unique_ptr<HidDevice> device = inner_->OpenPath(path);
-    if (!device) return device;
+    return Open(path).device;
+}
+
+HidOpenResult ObservingBackend::Open(const std::string& path) {
+    HidOpenResult opened = inner_->Open(path);
+    if (!opened.device) return opened;
+    std::unique_ptr<HidDevice>& device = opened.device;
     bool command = false;
     {
         std::lock_guard guard(mutex_);
         command = command_paths_.count(path) > 0;
     }
     // Only command collections are watched; firmware blocks have their own acknowledgements.
-    if (!command) return device;
-    return std::make_unique<ObservedDevice>(std::move(device), log_);
+    if (command) device = std::make_unique<ObservedDevice>(std::move(device), log_);
+    return opened;
 }
 
 std::string CommandCodeText(std::uint8_t command) {

@@ -46,6 +46,8 @@ class ObservingBackend final : public HidBackend {
     bool Init() override { return inner_->Init(); }
     std::vector<HidDeviceInfo> Enumerate() override;
     std::unique_ptr<HidDevice> OpenPath(const std::string& path) override;
+    // Keeps the inner backend's reason for a refused open.
+    HidOpenResult Open(const std::string& path) override;
 
   private:
     std::shared_ptr<HidBackend> inner_;

@@ -15,6 +15,7 @@
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
 #include "device/worker/update_task_handler.h"
+#include "features/access/access_message.h"
 #include "sim/sim_backend.h"
 
 namespace tarnwick::cli {
@@ -122,6 +123,9 @@ void Session::CreateBackend(std::shared_ptr<HidBackend>& backend) {
     const bool link_up = options_.sim_fault != SimFault::kLinkDown;
     sim_device_ = options_.simulate == SimulateMode::kReceiver ? sim_->PlugReceiver(sim_mouse_, link_up)
                                                                : sim_->PlugCable(sim_mouse_);
+    if (options_.sim_fault == SimFault::kDenied)
+        sim_->RefuseOpen(sim_device_, HidOpenError::kPermissionDenied);
+    if (options_.sim_fault == SimFault::kHeld) sim_->RefuseOpen(sim_device_, HidOpenError::kBusy);
     backend = sim_;
 }
 
@@ -136,6 +140,8 @@ void Session::ArmSimFault() {
             break;
         case SimFault::kNone:
         case SimFault::kLinkDown:
+        case SimFault::kDenied:
+        case SimFault::kHeld:
             break;
     }
 }
@@ -176,9 +182,8 @@ CommandResult Session::ConnectDevice(const std::string& command) {
             return device.device_type == *options_.device_type;
         });
         if (!present)
-            return Failure(
-                ExitStatus::kNoDevice,
-                command + ": device type " + std::to_string(*options_.device_type) + " is not present");
+            return NotPresent(command,
+                              "device type " + std::to_string(*options_.device_type) + " is not present");
         startup_.registry->WriteInt(kRegDeviceType, *options_.device_type);
     }
     log_->Clear();
@@ -186,7 +191,7 @@ CommandResult Session::ConnectDevice(const std::string& command) {
     worker_->RunTask(task::kStartRead);
     WorkerState& state = worker_->context().state;
     if (!manager_->CurrentChannel() || !state.device_present)
-        return Failure(ExitStatus::kNoDevice, command + ": no supported device is present");
+        return NotPresent(command, "no supported device is present");
     device_type_ = state.selected_type;
     if (options_.device_type && device_type_ != *options_.device_type)
         return Failure(ExitStatus::kNoDevice, command + ": device type " +
@@ -253,6 +258,16 @@ CommandResult Session::Finish() {
                     static_cast<std::streamsize>(firmware.image.size()));
     }
     return Success();
+}
+
+CommandResult Session::NotPresent(const std::string& command, const std::string& message) const {
+    const std::vector<RefusedInterface> refused = manager_->RefusedInterfaces();
+    if (refused.empty()) return Failure(ExitStatus::kNoDevice, command + ": " + message);
+    const LanguageTable* texts = texts_.get();
+    return Failure(ExitStatus::kNoAccess,
+                   command + ": " +
+                       AccessMessage(refused, *catalog_, startup_.program_folder,
+                                     [texts](int number) { return texts->Text(number); }));
 }
 
 std::vector<Session::FoundDevice> Session::Discover() {

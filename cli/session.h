@@ -74,6 +74,10 @@ class Session {
         std::string product;
     };
     std::vector<FoundDevice> Discover();
+    // After a discovery found nothing usable: exit 6 with the access message (model, device
+    // node, why, the commands that install the udev rules) when a supported mouse refused to
+    // open, else exit 3 with "<command>: <message>".
+    CommandResult NotPresent(const std::string& command, const std::string& message) const;
 
     const CliOptions& options() const { return options_; }
     Variant variant() const { return options_.variant; }

@@ -34,9 +34,14 @@ std::shared_ptr<HidBackend> ForwardingBackend::Borrow(HidBackend& inner) {
 }
 
 std::unique_ptr<HidDevice> ForwardingBackend::OpenPath(const std::string& path) {
-    std::unique_ptr<HidDevice> device = inner_->OpenPath(path);
-    if (!device) return device;
-    return std::make_unique<ForwardingDevice>(std::move(device), before_write_);
+    return Open(path).device;
+}
+
+HidOpenResult ForwardingBackend::Open(const std::string& path) {
+    HidOpenResult opened = inner_->Open(path);
+    if (opened.device)
+        opened.device = std::make_unique<ForwardingDevice>(std::move(opened.device), before_write_);
+    return opened;
 }
 
 }  // namespace tarnwick

@@ -42,6 +42,15 @@ class HidDevice {
     virtual std::string LastError() const { return {}; }
 };
 
+// Why an interface could not be opened. The access message tells a user what to do about the
+// first two; the others read as "not there".
+enum class HidOpenError { kNone, kPermissionDenied, kBusy, kGone, kOther };
+
+struct HidOpenResult {
+    std::unique_ptr<HidDevice> device;  // null when the open failed
+    HidOpenError error = HidOpenError::kNone;
+};
+
 class HidBackend {
   public:
     virtual ~HidBackend() = default;
@@ -51,6 +60,12 @@ class HidBackend {
     virtual std::vector<HidDeviceInfo> Enumerate() = 0;
     // Opens an interface by its path; null when it cannot be opened.
     virtual std::unique_ptr<HidDevice> OpenPath(const std::string& path) = 0;
+    // As OpenPath, with the reason when it fails. Backends that cannot tell report kOther.
+    virtual HidOpenResult Open(const std::string& path) {
+        HidOpenResult result{OpenPath(path)};
+        if (!result.device) result.error = HidOpenError::kOther;
+        return result;
+    }
 };
 
 }  // namespace tarnwick

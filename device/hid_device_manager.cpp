@@ -128,6 +128,7 @@ void HidDeviceManager::Enumerate() {
     std::lock_guard guard(lock_);
     // A list left over from an enumeration that was never opened would otherwise gain duplicates.
     DropChannels();
+    refused_.clear();
     if (!EnsureBackendReady()) return;
     for (const HidDeviceInfo& info : backend_->Enumerate()) {
         if (!HasIdentityFor(info.vendor_id, info.product_id)) continue;
@@ -137,8 +138,16 @@ void HidDeviceManager::Enumerate() {
     }
 }
 
+std::vector<RefusedInterface> HidDeviceManager::RefusedInterfaces() const {
+    std::lock_guard guard(lock_);
+    return refused_;
+}
+
 void HidDeviceManager::AddChannel(const HidDeviceInfo& info) {
-    std::unique_ptr<HidDevice> handle = backend_->OpenPath(info.path);
+    HidOpenResult opened = backend_->Open(info.path);
+    if (opened.error == HidOpenError::kPermissionDenied || opened.error == HidOpenError::kBusy)
+        refused_.push_back({info.vendor_id, info.product_id, BoundedPath(info.path), opened.error});
+    std::unique_ptr<HidDevice> handle = std::move(opened.device);
     if (!handle) return;
     OpenChannel channel;
     channel.record.index = static_cast<int>(channels_.size());

@@ -51,6 +51,16 @@ struct HidChannel {
     DeviceInfoBytes info{};  // the last device-info reply
 };
 
+// A supported interface that is present but refused to open (no permission, or held by another
+// program): kept so that the front ends can say so instead of "no device".
+struct RefusedInterface {
+    std::uint16_t vendor_id = 0;
+    std::uint16_t product_id = 0;
+    std::string path;
+    HidOpenError error = HidOpenError::kPermissionDenied;
+    friend bool operator==(const RefusedInterface&, const RefusedInterface&) = default;
+};
+
 struct VidPid {
     std::uint16_t vendor_id = 0;
     std::uint16_t product_id = 0;
@@ -79,6 +89,9 @@ class HidDeviceManager final : public IdentityRegistry {
 
     // Builds the channel list from the backend's enumeration. Blocks for the info exchanges.
     void Enumerate();
+    // The command interfaces of supported identities that the last Enumerate could not open
+    // because of permission or because they are busy, in enumeration order.
+    std::vector<RefusedInterface> RefusedInterfaces() const;
     // When the open flag is set: clears it, closes every channel and empties the list.
     void CloseAll();
     void SetOpen(bool open);
@@ -157,6 +170,7 @@ class HidDeviceManager final : public IdentityRegistry {
     SleepFunction sleep_;
     std::vector<SupportedIdentity> identities_;
     std::vector<OpenChannel> channels_;
+    std::vector<RefusedInterface> refused_;
     std::unique_ptr<HidDevice> update_channel_;
     bool open_ = false;
     int current_type_ = kNoDeviceType;

@@ -1,9 +1,12 @@
 #include "device/hidapi_backend.h"
 
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <unistd.h>
 #include <wchar.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -164,11 +167,37 @@ std::vector<HidDeviceInfo> HidapiBackend::Enumerate() {
     return list;
 }
 
+HidOpenError OpenErrorOf(int error_number) {
+    switch (error_number) {
+        case EACCES:
+        case EPERM:
+            return HidOpenError::kPermissionDenied;
+        case EBUSY:
+            return HidOpenError::kBusy;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return HidOpenError::kGone;
+        default:
+            return HidOpenError::kOther;
+    }
+}
+
 std::unique_ptr<HidDevice> HidapiBackend::OpenPath(const std::string& path) {
-    if (path.empty() || !Init()) return nullptr;
-    hid_device* handle = hid_open_path(path.c_str());
-    if (!handle) return nullptr;
-    return std::make_unique<HidapiDevice>(library_, handle, ReadOutputReportLengths(path));
+    return Open(path).device;
+}
+
+HidOpenResult HidapiBackend::Open(const std::string& path) {
+    if (path.empty() || !Init()) return {nullptr, HidOpenError::kOther};
+    if (hid_device* handle = hid_open_path(path.c_str()))
+        return {std::make_unique<HidapiDevice>(library_, handle, ReadOutputReportLengths(path))};
+    // hidapi keeps only a text; the node itself says why it refused.
+    const int node = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (node >= 0) {
+        ::close(node);
+        return {nullptr, HidOpenError::kOther};
+    }
+    return {nullptr, OpenErrorOf(errno)};
 }
 
 }  // namespace tarnwick

@@ -28,6 +28,8 @@ class HidapiBackend final : public HidBackend {
     std::vector<HidDeviceInfo> Enumerate() override;
     // Null when hidapi is not ready or the path cannot be opened (absent, no permission).
     std::unique_ptr<HidDevice> OpenPath(const std::string& path) override;
+    // As OpenPath; a failure says whether the node refused us (permission, busy) or is gone.
+    HidOpenResult Open(const std::string& path) override;
 
   private:
     std::shared_ptr<HidapiLibrary> library_;
@@ -36,5 +38,8 @@ class HidapiBackend final : public HidBackend {
 // Where the hidraw node `device_path` keeps its report descriptor in sysfs; empty when the
 // path is not a hidraw node.
 std::string HidrawDescriptorPath(const std::string& device_path);
+
+// The reason an open(2) of a device node failed with `error_number`.
+HidOpenError OpenErrorOf(int error_number);
 
 }  // namespace tarnwick

@@ -55,6 +55,7 @@ struct Device {
     SimUsbIdentity identity;
     Faults faults;
     SimFirmwareEndpoint firmware;
+    HidOpenError refuse_open = HidOpenError::kNone;
 };
 
 struct Handle {
@@ -338,18 +339,23 @@ std::vector<HidDeviceInfo> SimBackend::Enumerate() {
 }
 
 std::unique_ptr<HidDevice> SimBackend::OpenPath(const std::string& path) {
+    return Open(path).device;
+}
+
+HidOpenResult SimBackend::Open(const std::string& path) {
     int device_id = 0;
     int n = -1;
     char tail = 0;
     if (std::sscanf(path.c_str(), "sim:%d:%d%c", &device_id, &n, &tail) != 2 || !ValidInterface(n))
-        return nullptr;
+        return {nullptr, HidOpenError::kGone};
     std::lock_guard<std::mutex> lock(core_->mu);
     const Device* device = core_->Plugged(device_id);
-    if (device == nullptr || path != Core::BackendPathOf(device_id, n)) return nullptr;
+    if (device == nullptr || path != Core::BackendPathOf(device_id, n)) return {nullptr, HidOpenError::kGone};
+    if (device->refuse_open != HidOpenError::kNone) return {nullptr, device->refuse_open};
     const std::uint64_t handle = core_->next_handle++;
     auto opened = std::make_unique<SimHidDevice>(core_, handle, device->identity.product_string);
     core_->handles[handle] = Handle{device_id, n, {}, opened->readable()};
-    return opened;
+    return {std::move(opened)};
 }
 
 SimMouseId SimBackend::CreateMouse(const SimMouseConfig& config) {
@@ -485,6 +491,11 @@ void SimBackend::InjectWriteFailures(SimDeviceId device_id, int interface_number
     Device* device = core_->Plugged(device_id);
     if (device != nullptr && ValidInterface(interface_number))
         device->faults.failed_writes[interface_number] = writes;
+}
+
+void SimBackend::RefuseOpen(SimDeviceId device_id, HidOpenError error) {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    if (Device* device = core_->Plugged(device_id)) device->refuse_open = error;
 }
 
 void SimBackend::RemoveOnWrite(SimDeviceId device_id, int interface_number, int nth_write) {

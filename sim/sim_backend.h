@@ -108,6 +108,8 @@ class SimBackend final : public HidBackend {
     bool Init() override;
     std::vector<HidDeviceInfo> Enumerate() override;
     std::unique_ptr<HidDevice> OpenPath(const std::string& path) override;
+    // As OpenPath; an unknown or unplugged path is kGone, a refusal armed below its error.
+    HidOpenResult Open(const std::string& path) override;
 
     // Mice exist apart from the bus; plug them by cable or pair them with a receiver.
     SimMouseId CreateMouse(const SimMouseConfig& config);
@@ -138,6 +140,9 @@ class SimBackend final : public HidBackend {
     // The `nth_write` next write (1 = the very next) on that interface is taken and the
     // device is then removed.
     void RemoveOnWrite(SimDeviceId device, int interface_number, int nth_write);
+    // Every open of the device's interfaces fails with `error` (as a node without permission or
+    // held by another program would) until armed again with HidOpenError::kNone.
+    void RefuseOpen(SimDeviceId device, HidOpenError error);
 
     // Inspection and set-up of what a mouse holds.
     std::optional<SimMouseState> MouseState(SimMouseId mouse) const;

@@ -5,6 +5,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/app_registry.h"
 #include "app/autorun_entry.h"
@@ -24,6 +27,7 @@
 #include "facette/manager.h"
 #include "facette/menu_wnd.h"
 #include "facette/window_thread.h"
+#include "features/access/access_message.h"
 #include "ui/about_dlg.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/engine_host.h"
@@ -58,6 +62,10 @@ constexpr int kMousePictureRight = 150;
 constexpr int kMousePictureTop = 135;
 constexpr int kNoDevicePanelWidth = 600;
 constexpr int kNoDevicePanelHeight = 300;
+// The access message carries shell commands: a wider panel and a smaller, left-aligned text.
+constexpr int kNoAccessPanelWidth = 980;
+constexpr int kNoAccessPanelHeight = 340;
+constexpr int kNoAccessFont = 14;
 constexpr int kPagingButton = 40;
 constexpr char kRestoreImage[] = "sysbtn_restore.png";
 constexpr char kMaximizeImage[] = "sysbtn_maximize.png";
@@ -111,6 +119,17 @@ constexpr FixedText kTooltips[] = {
     {kIdMaximizeButton, text::kMaximizeTooltip},   {kIdSettingsButton, text::kSettings},
     {kIdListPrevious, text::kPreviousPageTooltip}, {kIdListNext, text::kNextPageTooltip},
 };
+
+// Set by the real-window test: each window state is reported on standard error as
+// "state <name>" once applied, so the test waits for the state instead of for a time.
+constexpr char kReportStateVariable[] = "TARNWICK_REPORT_STATE";
+
+void ReportState(const char* name) {
+    static const bool report = std::getenv(kReportStateVariable) != nullptr;
+    if (!report) return;
+    std::fprintf(stderr, "state %s\n", name);
+    std::fflush(stderr);
+}
 
 // Profile names of the built-in form are shown in the current language.
 std::string ShownProfileName(const std::string& stored, const std::string& profile_word) {
@@ -320,7 +339,7 @@ void DeviceMainDlg::InitSettingsPanel() {
 
 void DeviceMainDlg::OnInitDialog() {
     const DUI::Icon icon = DUI::MRender::LoadIconFromFile("DeviceDriver.ico");
-    if (options_.tray_available()) tray_->Add(icon, options_.app_name);
+    if (options_.tray_available()) tray_->Add(icon, options_.app_name, Text(text::kTrayExit));
     SetIcon(icon);
     dpi_tip_ = std::make_unique<DPIMsgDlg>([this](int number) { return Text(number); });
     dpi_tip_->Create(this, kDpiTipName, DUI::kStyleDialogPopup,
@@ -399,8 +418,9 @@ void DeviceMainDlg::LayoutHome(int w, int h) {
           DUI::Rect{25, middle - kPagingButton / 2, 25 + kPagingButton, middle + kPagingButton / 2});
     place(kIdListNext,
           DUI::Rect{w - 25 - kPagingButton, middle - kPagingButton / 2, w - 25, middle + kPagingButton / 2});
-    const DUI::Rect panel{(w - kNoDevicePanelWidth) / 2, (h - kNoDevicePanelHeight) / 2,
-                          (w + kNoDevicePanelWidth) / 2, (h + kNoDevicePanelHeight) / 2};
+    const int panel_w = no_access_.empty() ? kNoDevicePanelWidth : std::min(kNoAccessPanelWidth, w - 40);
+    const int panel_h = no_access_.empty() ? kNoDevicePanelHeight : kNoAccessPanelHeight;
+    const DUI::Rect panel{(w - panel_w) / 2, (h - panel_h) / 2, (w + panel_w) / 2, (h + panel_h) / 2};
     place(kIdNoDevicePanel, panel);
     place(kIdNoDeviceText, DUI::Rect{panel.left + 20, panel.top + 20, panel.right - 20, panel.bottom - 20});
 }
@@ -457,6 +477,7 @@ void DeviceMainDlg::ApplyTexts() {
     title(kIdPanelUpdateLabel, ProgramStatusLabel([this](int number) { return Text(number); },
                                                   facts.program_check, facts.latest_program_version));
     title(kIdStateLabel, Text(state_text_ ? state_text_ : text::kStateNoDevice));
+    ShowNoDeviceText();
     title(kIdProfileButton, profile_title_.empty() ? Text(text::kProfile)
                                                    : ShownProfileName(profile_title_, Text(text::kProfile)));
     if (auto* tabs = GetControlAs<DUI::MTabCtrl>(kIdTabs))
@@ -466,6 +487,7 @@ void DeviceMainDlg::ApplyTexts() {
         if (auto* tip_text = save_tip_->GetControlAs<DUI::MText>(32))
             tip_text->SetTitle(Text(text::kSaveTip));
     for (const auto& page : pages_) page->ApplyTexts();
+    if (tray_) tray_->SetExitText(Text(text::kTrayExit));
 }
 
 void DeviceMainDlg::ChangeLanguage(int lcid) {
@@ -820,7 +842,8 @@ void DeviceMainDlg::ShowDeviceListBattery(int device_type, int /*first*/, int se
 void DeviceMainDlg::SetStatusLabel(const std::string& label) {
     Post([this, label] {
         state_text_ = 0;
-        for (int number : {text::kStateNoDevice, text::kStateWired, text::kStateWireless})
+        for (int number :
+             {text::kStateNoDevice, text::kStateWired, text::kStateWireless, text::kStateNoAccess})
             if (Text(number) == label) state_text_ = number;
         if (auto* state = GetControlAs<DUI::CDeviceState>(kIdStateLabel)) state->SetTitle(label);
         if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowConnection(state_text_);
@@ -860,26 +883,65 @@ void DeviceMainDlg::ApplyWindowState(const std::function<void()>& change) {
     if (panel) OpenSettingsPanel();
 }
 
-void DeviceMainDlg::ShowNoDevice() {
-    Post([this] {
-        ApplyWindowState([this] {
+void DeviceMainDlg::ShowNoDeviceText() {
+    auto* message = GetControlAs<DUI::MText>(kIdNoDeviceText);
+    if (!message) return;
+    const bool access = !no_access_.empty();
+    message->SetFont(access ? kNoAccessFont : kNoDeviceFont);
+    message->SetAlignment(access ? DUI::kAlignLeft : DUI::kAlignCenter);
+    message->SetMultiLine(access);
+    message->SetTitle(access ? AccessMessage(no_access_, engine_->catalog(), options_.program_folder,
+                                             [this](int number) { return Text(number); })
+                             : Text(text::kNoDeviceMessage));
+}
+
+void DeviceMainDlg::ShowNoAccess(const std::vector<RefusedInterface>& refused) {
+    Post([this, refused] {
+        ApplyWindowState([this, &refused] {
+            no_access_ = refused;
+            ShowNoDeviceText();
+            UISize();
             SelectHome();
             SetShown({kIdNoDevicePanel, kIdNoDeviceText}, true);
             SetShown({kIdDeviceList, kIdListPrevious, kIdListNext}, false);
             if (auto* state = GetControlAs<DUI::CDeviceState>(kIdStateLabel)) state->SetState(0);
         });
+        ReportState("no-access");
+    });
+}
+
+void DeviceMainDlg::ShowNoDevice() {
+    Post([this] {
+        ApplyWindowState([this] {
+            if (!no_access_.empty()) {
+                no_access_.clear();
+                ShowNoDeviceText();
+                UISize();
+            }
+            SelectHome();
+            SetShown({kIdNoDevicePanel, kIdNoDeviceText}, true);
+            SetShown({kIdDeviceList, kIdListPrevious, kIdListNext}, false);
+            if (auto* state = GetControlAs<DUI::CDeviceState>(kIdStateLabel)) state->SetState(0);
+        });
+        ReportState("no-device");
     });
 }
 
 void DeviceMainDlg::ShowDeviceList() {
     Post([this] {
         ApplyWindowState([this] {
+            if (!no_access_.empty()) {
+                no_access_.clear();
+                ShowNoDeviceText();
+                UISize();
+            }
             SelectHome();
             SetShown({kIdNoDevicePanel, kIdNoDeviceText}, false);
             SetShown({kIdDeviceList}, true);
             auto* list = GetControlAs<DUI::CDeviceList>(kIdDeviceList);
             SetShown({kIdListPrevious, kIdListNext}, list && list->GetPageCount() > 1);
         });
+        ReportState("device-list");
     });
 }
 
@@ -897,6 +959,7 @@ void DeviceMainDlg::ShowDeviceViews() {
             OnTabChosen(last_tab_);
             if (auto* state = GetControlAs<DUI::CDeviceState>(kIdStateLabel)) state->SetState(1);
         });
+        ReportState("device-views");
     });
 }
 

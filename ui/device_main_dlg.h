@@ -17,6 +17,7 @@
 #include "app/language_choice.h"
 #include "base/variant.h"
 #include "catalog/device_description.h"
+#include "device/hid_device_manager.h"
 #include "device/worker/device_view.h"
 #include "facette/m_dialog.h"
 #include "ui/pages/page.h"
@@ -139,6 +140,7 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     void SetDeviceVersion(int device_type, int release_number) override;
     void SetSelectDevice(int device_type) override;
     void ShowNoDevice() override;
+    void ShowNoAccess(const std::vector<RefusedInterface>& refused) override;
     void ShowDeviceList() override;
     void ShowDeviceViews() override;
     void CloseTransientWindows() override;
@@ -197,6 +199,8 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     void ShowTrayMenu();
     void OpenAddress(const std::string& address);
     void ApplyWindowState(const std::function<void()>& change);
+    // The no-device panel's text: the access message while `no_access_` lists refused mice.
+    void ShowNoDeviceText();
 
     MainWindowOptions options_;
     std::atomic<int> lcid_;
@@ -220,7 +224,8 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     std::string picture_;
     std::string profile_title_;
     bool ending_ = false;
-    int state_text_ = 0;  // text number shown by the state label, 0 when not one of ours
+    int state_text_ = 0;                       // text number shown by the state label, 0 when not one of ours
+    std::vector<RefusedInterface> no_access_;  // mice present but not openable, while shown
 };
 
 }  // namespace tarnwick::ui

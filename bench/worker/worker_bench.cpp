@@ -56,6 +56,7 @@ class NullView final : public DeviceView {
     void SetDeviceVersion(int, int) override {}
     void SetSelectDevice(int) override {}
     void ShowNoDevice() override {}
+    void ShowNoAccess(const std::vector<RefusedInterface>&) override {}
     void ShowDeviceList() override {}
     void ShowDeviceViews() override {}
     void CloseTransientWindows() override {}

@@ -21,7 +21,11 @@ bool ProbeCommandInterface(HidBackend& backend, const std::string& backend_path)
         return info.path == backend_path && info.usage_page == kCommandUsagePage &&
                info.usage == kCommandUsage;
     });
-    return command && backend.OpenPath(backend_path) != nullptr;
+    if (!command) return false;
+    // A mouse we may not open is still a mouse: the refresh then says why it cannot be used.
+    const HidOpenError error = backend.Open(backend_path).error;
+    return error == HidOpenError::kNone || error == HidOpenError::kPermissionDenied ||
+           error == HidOpenError::kBusy;
 }
 
 int DeviceDiscovery::SelectAndLoad(int pause_ms) {
@@ -81,8 +85,13 @@ int DeviceDiscovery::ShowConnection(bool any_channel) {
     const int kind = any_channel ? context_.parts.manager.ConnectionKind() : kConnectionNone;
     state.device_present = kind != kConnectionNone;
     if (kind == kConnectionNone) {
-        view.SetStatusLabel(context_.Text(text::kStateNoDevice));
-        view.ShowNoDevice();
+        // A supported mouse that refused to open is never reported as "no device".
+        const std::vector<RefusedInterface> refused = context_.parts.manager.RefusedInterfaces();
+        view.SetStatusLabel(context_.Text(refused.empty() ? text::kStateNoDevice : text::kStateNoAccess));
+        if (refused.empty())
+            view.ShowNoDevice();
+        else
+            view.ShowNoAccess(refused);
         return kind;
     }
     view.SetStatusLabel(

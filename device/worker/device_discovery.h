@@ -18,8 +18,9 @@ struct DescriptionLoad;
 struct HidChannel;
 struct WorkerContext;
 
-// The probe on a HidBackend: the interface opens and its top-level collection has usage page
-// 0x0001 and usage 0x0000.
+// The probe on a HidBackend: its top-level collection has usage page 0x0001 and usage 0x0000
+// and it opens, or refuses to open for want of permission or because another program holds it
+// (the refresh then tells the user).
 bool ProbeCommandInterface(HidBackend& backend, const std::string& backend_path);
 
 class DeviceDiscovery {

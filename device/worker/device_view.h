@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "store/store_health.h"
 #include "update/update_view.h"
@@ -16,6 +17,7 @@
 namespace tarnwick {
 
 struct DescriptionLoad;
+struct RefusedInterface;
 struct SensorLimits;
 
 // The pages the engine refreshes from the store.
@@ -70,6 +72,9 @@ class DeviceView : public UpdateView {
     // on the home page (page tabs, status label, profile controls hidden); the device views
     // with the last chosen page tab (a device entered).
     virtual void ShowNoDevice() = 0;
+    // The no-device state, but a supported mouse is there and could not be opened (no
+    // permission, or held by another program): the panel says which and what to do.
+    virtual void ShowNoAccess(const std::vector<RefusedInterface>& refused) = 0;
     virtual void ShowDeviceList() = 0;
     virtual void ShowDeviceViews() = 0;
     // Closes and hides the transient pop-ups, stops a macro recording, unfocuses the DPI stage.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "facette/skin/skin_drawing.h"
@@ -200,12 +201,26 @@ void DrawModels(SkinWriter& out, const ModelPictures& pictures) {
 
 }  // namespace
 
+// The desktop's icon theme sizes of the program's emblem: <folder>/<n>x<n>/apps/<name>.png.
+int DrawThemeIcons(const QString& folder, const QString& name) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString dir = QString("%1/%2x%2/apps").arg(folder).arg(size);
+        if (!QDir().mkpath(dir) || !Emblem(size).save(dir + "/" + name + ".png")) return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <skin folder> [<data folder>]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <skin folder> [<data folder>]\n       %s --icons <folder> <name>\n",
+                     argv[0], argv[0]);
         return 2;
     }
     QGuiApplication app(argc, argv);
+    if (std::string_view(argv[1]) == "--icons") {
+        if (argc != 4) return 2;
+        return DrawThemeIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const QString data_dir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (!QDir().mkpath(dir)) return 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,27 @@ TEST(HidapiBackendTest, MissingPathsDoNotOpen) {
     HidapiBackend backend;
     EXPECT_EQ(backend.OpenPath(""), nullptr);
     EXPECT_EQ(backend.OpenPath("/dev/hidraw-none-such"), nullptr);
+}
+
+TEST(HidapiBackendTest, AFailedOpenSaysWhetherTheNodeRefusedOrIsGone) {
+    struct Case {
+        int error_number;
+        HidOpenError error;
+    };
+    const Case cases[] = {
+        {EACCES, HidOpenError::kPermissionDenied},
+        {EPERM, HidOpenError::kPermissionDenied},
+        {EBUSY, HidOpenError::kBusy},
+        {ENOENT, HidOpenError::kGone},
+        {ENODEV, HidOpenError::kGone},
+        {ENXIO, HidOpenError::kGone},
+        {EIO, HidOpenError::kOther},
+        {EINVAL, HidOpenError::kOther},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OpenErrorOf(c.error_number), c.error) << c.error_number;
+
+    HidapiBackend backend;
+    EXPECT_EQ(backend.Open("/dev/hidraw-none-such").error, HidOpenError::kGone);
 }
 
 TEST(HidapiBackendTest, LibraryOutlivesTheFirstBackend) {

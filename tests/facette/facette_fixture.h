@@ -58,8 +58,9 @@ class RecorderDlg : public DUI::MDialog {
     }
 };
 
-// Runs events until `done` holds or `cap_ms` passed; returns `done`'s last answer.
-inline bool WaitUntil(const std::function<bool()>& done, int cap_ms = 3000) {
+// Runs events until `done` holds or `cap_ms` passed; returns `done`'s last answer. The cap is
+// generous: a loaded machine only makes a passing wait slower, never a failing one.
+inline bool WaitUntil(const std::function<bool()>& done, int cap_ms = 20000) {
     for (int waited = 0; waited < cap_ms && !done(); waited += 5) DUI::Testing::ProcessEvents(5);
     return done();
 }

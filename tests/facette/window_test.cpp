@@ -1,5 +1,6 @@
 // Modal runs, close requests, timers, menus and the ordered channel to the window thread.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -118,8 +119,11 @@ TEST_F(FacetteTest, TimersFireByIdUntilKilled) {
     EXPECT_FALSE(dlg.HasTimer(200));
     dlg.KillTimer(7);
     dlg.timers.clear();
-    DUI::Testing::ProcessEvents(50);
-    EXPECT_TRUE(dlg.timers.empty());
+    // A timer of a longer interval started after the kill fires after timer 7 would have.
+    dlg.SetTimer(8, 30);
+    EXPECT_TRUE(WaitUntil([&]() { return count(8) >= 1; }));
+    dlg.KillTimer(8);
+    EXPECT_EQ(count(7), 0);
     dlg.KillTimer(12345);  // unknown id: nothing happens
 }
 
@@ -127,10 +131,15 @@ TEST_F(FacetteTest, SettingATimerAgainRestartsItAndCallbacksReplaceOnTimer) {
     RecorderDlg& dlg = MakeDialog();
     dlg.SetTimer(200, 400);
     DUI::Testing::ProcessEvents(250);
-    dlg.SetTimer(200, 400);  // restarted: not due 250 + 250 ms after the first start
-    DUI::Testing::ProcessEvents(250);
-    EXPECT_TRUE(dlg.timers.empty());
+    // Restarted: due a whole interval after the second start, not 150 ms after it. A loaded
+    // machine can only delay a timer, so the lower bound holds however slow the run is; it
+    // leaves room for coarse timers, which may fire up to 5 % early.
+    dlg.timers.clear();
+    QElapsedTimer since_restart;
+    since_restart.start();
+    dlg.SetTimer(200, 400);
     EXPECT_TRUE(WaitUntil([&dlg]() { return !dlg.timers.empty(); }));
+    EXPECT_GE(since_restart.elapsed(), 360);
     int called_with = 0;
     dlg.SetTimer(3, 5, [&called_with](int id) { called_with = id; });
     EXPECT_TRUE(WaitUntil([&called_with]() { return called_with == 3; }));
@@ -189,7 +198,7 @@ TEST_F(FacetteTest, MenuPostsTheChosenCommandToItsParent) {
     ASSERT_TRUE(menu.Create(&dlg, DUI::Point{100, 100}, 150, 1709));
     EXPECT_TRUE(DUI::MenuWnd::IsAnyOpen());
     ASSERT_TRUE(DUI::Testing::ChooseMenuCommand(102));
-    DUI::Testing::ProcessEvents(20);
+    EXPECT_TRUE(WaitUntil([&dlg]() { return !dlg.messages.empty(); }));
     EXPECT_FALSE(DUI::MenuWnd::IsAnyOpen());
     EXPECT_EQ(dlg.messages, (std::vector<std::tuple<uint32_t, uintptr_t, intptr_t>>{{1709u, 102u, 0}}));
 }
@@ -201,8 +210,11 @@ TEST_F(FacetteTest, DismissedMenuPostsNothingAndTrackPopupReturnsTheChoice) {
     menu.AddMenu("Delete", 103);
     ASSERT_TRUE(menu.Create(&dlg, DUI::Point{0, 0}, 120, 1711));
     DUI::MenuWnd::CloseAll();
-    DUI::Testing::ProcessEvents(20);
-    EXPECT_TRUE(dlg.messages.empty());
+    // A message posted after the close arrives after anything the menu could have posted.
+    dlg.PostMessage(1694, 7, 0);
+    EXPECT_TRUE(WaitUntil([&dlg]() { return !dlg.messages.empty(); }));
+    EXPECT_EQ(dlg.messages, (std::vector<std::tuple<uint32_t, uintptr_t, intptr_t>>{{1694u, 7u, 0}}));
+    dlg.messages.clear();
 
     QTimer::singleShot(0, []() { DUI::Testing::ChooseMenuCommand(103); });
     EXPECT_EQ(menu.TrackPopup(DUI::Point{0, 0}, 120), 103);
@@ -269,7 +281,7 @@ TEST_F(FacetteTest, MessagesArriveInPostingOrder) {
         for (uintptr_t i = 0; i < 50; ++i) dlg.PostMessage(1694, i, 0);
     });
     worker.join();
-    DUI::Testing::ProcessEvents(20);
+    EXPECT_TRUE(WaitUntil([&dlg]() { return dlg.messages.size() >= 50u; }));
     ASSERT_EQ(dlg.messages.size(), 50u);
     for (uintptr_t i = 0; i < 50; ++i) EXPECT_EQ(std::get<1>(dlg.messages[i]), i);
 }
@@ -332,8 +344,8 @@ TEST_F(FacetteTest, ChildWindowOutlivedByItsObjectStaysSafe) {
     DUI::MControl* text = child.CreateControl("MText", 32, Rect{10, 100, 490, 130});
     ASSERT_NE(text, nullptr);
     parent.reset();
-    DUI::Testing::ProcessEvents(10);  // Qt deletes the child window with its parent
-    EXPECT_FALSE(child.IsWindow());
+    // Qt deletes the child window with its parent.
+    EXPECT_TRUE(WaitUntil([&child]() { return !child.IsWindow(); }));
     text->SetVisible(true);  // the control outlived its widget: calls do nothing
     text->UpdateControl();
     EXPECT_EQ(text->Widget(), nullptr);

@@ -261,7 +261,8 @@ TEST_F(MainWindowTest, DeviceChangeHidesTheSaveTip) {
     ASSERT_TRUE(window.save_tip()->IsVisible());
     window.engine().simulator()->Unplug(window.engine().sim_cable());
     ASSERT_TRUE(WaitNoDevice());
-    EXPECT_FALSE(window.save_tip()->IsVisible());
+    // The refresh closes the transient windows after it has shown the no-device panel.
+    EXPECT_TRUE(WaitUntil([&window] { return !window.save_tip()->IsVisible(); }));
 }
 
 TEST_F(MainWindowTest, DownloadProgressReachesTheOpenDialogOnly) {

@@ -1,6 +1,7 @@
 // The main window driven through the simulator: the three device states, the receiver's link,
 // the settings panel, the close button, the end message and the language change.
 #include "app/text_ids.h"
+#include "device/worker/device_worker.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/window_thread.h"
@@ -132,8 +133,12 @@ TEST_F(MainWindowTest, ADeviceChangeLeavesTheSettingsPanelOpen) {
     ASSERT_TRUE(WaitEntered(text::kStateWired));
     ASSERT_TRUE(Click(kIdSettingsButton));
     window.engine().simulator()->Unplug(window.engine().sim_cable());
+    // The refresh ends with the transient windows closed; wait until that change has been applied.
     ASSERT_TRUE(WaitUntil([&] { return window.current_tab_item() == kTabItemHome; }));
-    DUI::Testing::ProcessEvents(50);
+    ASSERT_TRUE(WaitUntil([&] {
+        return window.engine().worker().QueuedTasks() == 0 && DUI::PendingWindowTasks() == 0 &&
+               DUI::Testing::ShownText(Control(kIdStateLabel)) == Text(text::kStateNoDevice);
+    }));
     EXPECT_TRUE(window.settings_open());
     EXPECT_FALSE(Shown(kIdHomePage));
     EXPECT_FALSE(Shown(kIdTabs));
@@ -208,10 +213,12 @@ TEST_F(MainWindowTest, TrayRightClickMenuEndsTheProgramEvenUnderAModalDialog) {
     tray_ = true;
     DeviceMainDlg& window = Open();
     // A message box is open; the tray menu is still answered.
-    DUI::PostToWindowThread([&window] {
+    DUI::PostToWindowThread([this, &window] {
         window.SendMessage(kMsgTray, kTrayIconId, kTrayRightUp);
-        EXPECT_TRUE(DUI::Testing::ChooseMenuCommand(static_cast<int>(kCommandTrayExit)));
-        DUI::Testing::ProcessEvents(20);
+        // Wait for the menu to be open and then for its command to arrive, however slow the machine.
+        EXPECT_TRUE(
+            WaitUntil([] { return DUI::Testing::ChooseMenuCommand(static_cast<int>(kCommandTrayExit)); }));
+        EXPECT_TRUE(WaitUntil([this] { return !ended_.empty(); }));
         if (auto* box = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow("MessageBox"))) box->DoCancel();
     });
     ShowMessageBox(&window, "caption", "text", kButtonsQuestion, nullptr);

@@ -25,8 +25,9 @@
 
 namespace tarnwick::ui::testing {
 
-// Runs events until `done` holds or `cap_ms` passed; returns `done`'s last answer.
-inline bool WaitUntil(const std::function<bool()>& done, int cap_ms = 5000) {
+// Runs events until `done` holds or `cap_ms` passed; returns `done`'s last answer. The cap is
+// generous: a loaded machine only makes a passing wait slower, never a failing one.
+inline bool WaitUntil(const std::function<bool()>& done, int cap_ms = 20000) {
     for (int waited = 0; waited < cap_ms && !done(); waited += 5) DUI::Testing::ProcessEvents(5);
     return done();
 }
@@ -142,7 +143,7 @@ class MainWindowTest : public ::testing::Test {
             link_up();
             if (WaitUntil(
                     [this] { return Shown(kIdTabs) && Title(kIdStateLabel) == Text(text::kStateWireless); },
-                    1500))
+                    5000))
                 return true;
         }
         return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -196,12 +197,22 @@ TEST_F(CurlFetcherTest, CancelFromAnotherThreadEndsAStalledDownload) {
     server_.Route("/pkg.zip", stalled);
     CancelFlag cancel;
     CurlFetcher fetcher(&cancel);
-    std::thread canceller([&cancel] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Cancelled once the first bytes have arrived (the server then stalls), not after a fixed
+    // time that a slow machine could outlast.
+    std::atomic<bool> receiving{false};
+    std::thread canceller([&cancel, &receiving] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!receiving && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         cancel.Cancel();
     });
     // Without the cancel the server would end the connection early: a failed read, not -2.
-    EXPECT_EQ(Download(fetcher, "/pkg.zip"), FetchResult::kCancelled);
+    EXPECT_EQ(fetcher.FetchFile(server_.Url("/pkg.zip"), file_,
+                                [&receiving](int percent) {
+                                    if (percent > 0) receiving = true;
+                                }),
+              FetchResult::kCancelled);
+    EXPECT_TRUE(receiving);
     canceller.join();
     EXPECT_FALSE(std::filesystem::exists(file_));
 }

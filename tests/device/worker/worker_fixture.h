@@ -74,6 +74,12 @@ class RecordingView final : public DeviceView {
     void SetDeviceVersion(int type, int release) override { Add(Line("SetDeviceVersion", type, release)); }
     void SetSelectDevice(int type) override { Add(Line("SetSelectDevice", type)); }
     void ShowNoDevice() override { Add("ShowNoDevice"); }
+    void ShowNoAccess(const std::vector<RefusedInterface>& refused) override {
+        std::string line = "ShowNoAccess";
+        for (const RefusedInterface& node : refused)
+            line += " " + node.path + (node.error == HidOpenError::kBusy ? " busy" : " denied");
+        Add(line);
+    }
     void ShowDeviceList() override { Add("ShowDeviceList"); }
     void ShowDeviceViews() override { Add("ShowDeviceViews"); }
     void CloseTransientWindows() override { Add("CloseTransientWindows"); }

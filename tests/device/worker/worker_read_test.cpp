@@ -1,6 +1,7 @@
 // The worker against the simulator: first reads, profiles, notifications, discovery, faults.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "device/dpi_codec.h"
@@ -14,6 +15,13 @@ namespace tarnwick::testing {
 namespace {
 
 using std::chrono::milliseconds;
+
+// Waits until `done` holds, with a generous cap: the worker thread may be slow on a busy machine.
+void WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(2));
+}
 
 constexpr std::uint16_t kSensor = 0x11;
 const std::array<int, 6> kMouseDpi = {450, 900, 1850, 3300, 6500, 13000};
@@ -348,7 +356,7 @@ TEST_F(WorkerReadTest, NoDeviceLeavesPollingOffAndTheWorkerIdle) {
     EXPECT_FALSE(worker_->RunStep());
     worker_->Start();
     worker_->Queue(task::kWriteDpiStages);
-    for (int i = 0; i < 500 && worker_->QueuedTasks() > 0; ++i) std::this_thread::sleep_for(milliseconds(2));
+    WaitFor([&] { return worker_->QueuedTasks() == 0; });
     EXPECT_EQ(worker_->QueuedTasks(), 0u);
     EXPECT_TRUE(worker_->Stop());
 }
@@ -359,12 +367,11 @@ TEST_F(WorkerReadTest, ThreadedWorkerRunsQueuedWritesAndStops) {
     worker_->Start();
     worker_->Start();  // already running: nothing happens
     // The first read ends with the power options (0x17) of a cable mouse.
-    for (int i = 0; i < 1000 && CommandWrites(0x17).empty(); ++i)
-        std::this_thread::sleep_for(milliseconds(2));
+    WaitFor([&] { return !CommandWrites(0x17).empty(); });
     ASSERT_FALSE(CommandWrites(0x17).empty());
     sim_.ClearWrites();
     for (int task : {9, 10, 11}) worker_->Queue(task);
-    for (int i = 0; i < 2000 && Commands().size() < 3; ++i) std::this_thread::sleep_for(milliseconds(2));
+    WaitFor([&] { return Commands().size() >= 3; });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(worker_->Stop());
     EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));

@@ -31,10 +31,33 @@ has_visible_window() { [ -n "$(visible_window)" ]; }
 click() {  # click <window> <x> <y>
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
+simulator_window() { xdotool search --onlyvisible --name '^Tarnwick simulator$' 2>/dev/null | head -1; }
+has_simulator_window() { [ -n "$(simulator_window)" ]; }
+# grab_changed <window> <picture> <previous picture or ""> : photographs the window once what it
+# shows has changed from the previous picture and then held still for one more grab.
+grab_changed() {
+    local last="" next=$scratch/next.png
+    for ((i = 0; i < 200; i++)); do
+        "$grab" "$1" "$next" || return 1
+        if [ -n "$last" ] && cmp -s "$next" "$last" && { [ -z "$3" ] || ! cmp -s "$next" "$3"; }; then
+            mv "$next" "$2"
+            return 0
+        fi
+        cp "$next" "$scratch/last.png"
+        last=$scratch/last.png
+        sleep 0.1
+    done
+    return 1
+}
 
-"$program" --simulate -hide >"$scratch/first.log" 2>&1 &
+# reported <n> <state>: the program has applied window state <state> at least <n> times
+times_reported() { grep -c "^state $1\$" "$scratch/first.log"; }
+reported() { [ "$(times_reported "$2")" -ge "$1" ]; }
+
+TARNWICK_REPORT_STATE=1 "$program" --simulate -hide >"$scratch/first.log" 2>&1 &
 pid=$!
-sleep 2
+# The simulator's window opens after the main window exists and the instance listens.
+wait_for 20 has_simulator_window || fail "the simulator window did not open after a hidden start"
 kill -0 "$pid" 2>/dev/null || fail "the program did not keep running after a hidden start"
 has_visible_window && fail "-hide showed the main window"
 
@@ -44,13 +67,18 @@ second=$?
 wait_for 10 has_visible_window || fail "the second start did not bring the first window forward"
 
 window=$(visible_window)
-simulator=$(xdotool search --onlyvisible --name '^Tarnwick simulator$' 2>/dev/null | head -1)
+simulator=$(simulator_window)
 if [ -n "$window" ]; then
-    sleep 1.5  # the first device read
-    "$grab" "$window" "$out/main-device-list.png" || fail "no picture of the device list"
+    # Each picture waits until the window shows the new state (the first read lists the mouse).
+    wait_for 20 reported 1 device-list || fail "the first read did not list the mouse"
+    grab_changed "$window" "$out/main-device-list.png" "" || fail "no picture of the device list"
+    before=$(times_reported device-views)
     click "$window" 366 434  # the first card of the device list
-    sleep 1.5
-    "$grab" "$window" "$out/main-device-view.png" || fail "no picture of the device view"
+    wait_for 20 reported $((before + 1)) device-views || fail "clicking the mouse did not enter its pages"
+    grab_changed "$window" "$out/main-device-view.png" "$out/main-device-list.png" ||
+        fail "no picture of the device view"
+    # The page pictures below still wait fixed times for the pages, the mode list and the save
+    # tip; they assert nothing but the pictures.
     # The tab column starts at y 170 with items 60 high: performance is the third, lighting the
     # fifth, device the sixth.
     click "$window" 100 320
@@ -68,9 +96,11 @@ if [ -n "$window" ]; then
     sleep 1
     "$grab" "$window" "$out/page-device.png" || fail "no picture of the device page"
     if [ -n "$simulator" ]; then
+        before=$(times_reported no-device)
         click "$simulator" 130 116  # "Unplug cable"
-        sleep 1.5
-        "$grab" "$window" "$out/main-no-device.png" || fail "no picture of the no-device state"
+        wait_for 20 reported $((before + 1)) no-device || fail "unplugging the cable did not show the no-device panel"
+        grab_changed "$window" "$out/main-no-device.png" "$out/page-device.png" ||
+            fail "no picture of the no-device state"
     else
         fail "the simulator window is missing"
     fi

@@ -43,9 +43,6 @@ std::string RgbText(std::uint32_t colour);
 // Bounds of the fields the pages clamp instead of refusing.
 inline constexpr int kMinResponseTime = 0;
 inline constexpr int kMaxResponseTime = 20;
-inline constexpr int kMinRepeatFirst = 5;
-inline constexpr int kMinRepeatSecond = 0;
-inline constexpr int kMaxRepeatValue = 255;
 int ClampInt(int value, int low, int high);
 
 }  // namespace tarnwick::cli

@@ -12,6 +12,8 @@
 #include "facette/m_progress.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/m_text.h"
+#include "facette/mouse_ctrl.h"
+#include "facette/mouse_key_ctrl.h"
 
 namespace DUI {
 namespace {
@@ -44,6 +46,8 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"CDeviceList", CreatorOf<CDeviceList>()},
         {"CDeviceState", CreatorOf<CDeviceState>()},
         {"BatteryCtrl", CreatorOf<BatteryCtrl>()},
+        {"MouseCtrl", CreatorOf<MouseCtrl>()},
+        {"MouseKeyCtrl", CreatorOf<MouseKeyCtrl>()},
     };
 }
 

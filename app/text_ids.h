@@ -248,6 +248,9 @@ inline constexpr int kButtonNameDpi = 705;
 inline constexpr int kButtonNameSideFront = 706;
 inline constexpr int kButtonNameSideRear = 707;
 
+// Key assignment page (1020..1079).
+inline constexpr int kMacroTooLongForButton = 1020;  // a macro the mouse cannot hold as one upload
+
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
     kWindowTitle,
@@ -456,6 +459,7 @@ inline constexpr int kAllTextIds[] = {
     kButtonNameDpi,
     kButtonNameSideFront,
     kButtonNameSideRear,
+    kMacroTooLongForButton,
 };
 
 }  // namespace tarnwick::text

@@ -90,8 +90,9 @@ constexpr std::pair<int, int> kPlaceholders[] = {
 // Geometry (window coordinates at the designed 1300 x 788; heights follow the vertical scale).
 constexpr int kMargin = 15;
 constexpr int kCaptionHeight = 46;
-constexpr int kListWidth = 240;
-constexpr int kListTop = 70;  // below the band
+constexpr int kListWidth = 220;
+constexpr int kPageTop = 38;  // below the band, clear of the frame's battery indicator
+constexpr int kListTop = 100;
 constexpr int kGap = 20;
 constexpr int kPictureWidth = 480;
 constexpr int kPictureHeight = 420;
@@ -101,7 +102,7 @@ constexpr int kPanelHeight = 200;
 constexpr int kPanelTop = 325;  // panels lie over the picture's lower part, below the markers
 constexpr int kRowHeight = 34;
 constexpr int kRowPitch = 46;
-constexpr int kSelectorLabelWidth = 104;
+constexpr int kSelectorLabelWidth = 128;
 constexpr int kResetAllWidth = 200;
 constexpr int kImageButton = 28;
 constexpr int kApplyWidth = 120;
@@ -135,6 +136,9 @@ void ButtonsPage::Create() {
     CreateKeyPanel(inner);
     CreateRepeatPanel(inner);
     FillSelectors();
+    // The DPI and special selectors have no resting item; they start at their first one.
+    for (int id : {kIdDpiSelector, kIdSpecialSelector})
+        if (auto* combo = window_.GetControlAs<DUI::MComboBox2>(id)) combo->SetCurSel(0);
     FillButtons();
     HidePanels();
 }
@@ -200,7 +204,7 @@ void ButtonsPage::Layout(int w, int h, double vertical_scale) {
         if (DUI::MControl* control = window_.GetControl(id)) control->SetRect(rect);
     };
     const int left = 1 + kTabColumnWidth + kMargin;
-    const int top = kBandHeight + 10;
+    const int top = kBandHeight + kPageTop;
     const int bottom = h - kBandHeight - 10;
     place(kIdKeyPageBackground, DUI::Rect{left, top, w - kMargin, bottom});
     place(kIdKeyPageCaptionBand, DUI::Rect{left, top, w - kMargin, top + kCaptionHeight});

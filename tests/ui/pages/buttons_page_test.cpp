@@ -82,6 +82,8 @@ TEST_F(ButtonsPageTest, EachSelectorStoresShowsAndSendsItsFunction) {
         EXPECT_EQ(row->macro_desc, c.description);
         EXPECT_EQ(ShownDescription(kSideButton), c.description);
         EXPECT_TRUE(WaitEntry(kSideButton, c.entry)) << c.description;
+        ASSERT_NE(window_->save_tip(), nullptr) << "every change shows the save tip";
+        EXPECT_TRUE(window_->save_tip()->IsVisible());
 
         // Selecting the button again marks that selector with the stored function.
         ASSERT_TRUE(SelectKey(1));

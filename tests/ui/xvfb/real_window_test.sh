@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Real-process tests of the windowed program on a virtual X display (run it under xvfb-run):
 # "-hide" starts hidden; a second start brings the first window forward and ends with 0; the
-# main window is photographed in its three states; the close button ends the program with 0.
+# main window is photographed in its three states and on the key assignment page; the close
+# button ends the program with 0.
 # Usage: real_window_test.sh <tarnwick> <tarnwick_grab_window> <folder for the pictures>
 set -uo pipefail
 program=$1
@@ -51,6 +52,10 @@ if [ -n "$window" ]; then
     click "$window" 366 434  # the first card of the device list
     sleep 1.5
     "$grab" "$window" "$out/main-device-view.png" || fail "no picture of the device view"
+    click "$window" 346 234  # the second row of the key page's button list
+    click "$window" 687 513  # "Keyboard key": opens the key panel
+    sleep 0.5
+    "$grab" "$window" "$out/page-buttons.png" || fail "no picture of the key assignment page"
     if [ -n "$simulator" ]; then
         click "$simulator" 130 116  # "Unplug cable"
         sleep 1.5

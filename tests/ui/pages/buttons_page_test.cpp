@@ -418,6 +418,21 @@ TEST_F(ButtonsPageTest, WriteAllRefreshesThePageFromTheNewProfile) {
     EXPECT_EQ(Page().selected_key_code(), 0);
 }
 
+TEST_F(ButtonsPageTest, FactoryResetRefreshesThePageToTheDefaults) {
+    Enter();
+    ASSERT_TRUE(SelectKey(1));
+    ASSERT_TRUE(Choose(kIdMediaSelector, 2));
+    ASSERT_TRUE(WaitEntry(1, {0x80, 0xE2, 0x00}));
+    ASSERT_TRUE(SelectKey(kSideButton));
+    AnswerNextBox(true);
+    ASSERT_TRUE(Click(kIdRestoreButton));
+    ASSERT_TRUE(WaitUntil([&] { return !StoredRow(1) && ShownDescription(1) == Text(text::kRightClick); }));
+    Settle();
+    EXPECT_EQ(List()->GetSelectItem(), 0);
+    EXPECT_EQ(Page().selected_key_code(), 0);
+    EXPECT_EQ(MouseEntry(1), (Entry{0x10, 0x02, 0x00}));
+}
+
 TEST_F(ButtonsPageTest, LanguageChangeRenamesButtonsSelectorsAndDescriptions) {
     DeviceMainDlg& window = Enter();
     ASSERT_TRUE(SelectKey(1));

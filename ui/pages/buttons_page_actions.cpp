@@ -70,9 +70,8 @@ bool ButtonsPage::OnMessage(int id, int code, std::intptr_t value) {
     }
     switch (id) {
         case kIdButtonList:
-            SelectButton(static_cast<int>(value));
-            return true;
         case kIdKeyPicture:
+            // Both hold the model's buttons in description order: a position is the same button.
             SelectButton(static_cast<int>(value));
             return true;
         case kIdKeyPanelButton:
@@ -155,6 +154,7 @@ void ButtonsPage::ApplyChange() {
 
 bool ButtonsPage::MacroFitsMouse(int key_code, int macro_id) {
     // The same packets the key-function task would send; none means the mouse cannot hold it.
+    // The macro rules will hold this refusal once the macro page brings it; call it from here then.
     std::vector<MacroEventRecord> events;
     window_.engine().store().ListMacroEvents(macro_id, events);
     const std::vector<MacroEventEntry> entries = BuildMacroPayload(events, window_.variant());

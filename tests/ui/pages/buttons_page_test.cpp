@@ -40,6 +40,32 @@ TEST_F(ButtonsPageTest, FillsFromTheModelDescriptionWithTheFirstButtonSelected) 
     EXPECT_EQ(MouseEntry(0), kFactoryFirst);
 }
 
+TEST_F(ButtonsPageTest, PlaceholderButtonsStandUntilADescriptionIsLoaded) {
+    MainWindowOptions options = Options();
+    options.start_worker = false;  // no device is looked for, so no description arrives
+    window_ = std::make_unique<DeviceMainDlg>(std::move(options));
+    ASSERT_TRUE(window_->CreateMainWindow(false));
+    ASSERT_EQ(List()->GetItemCount(), 6);
+    const int key_codes[] = {0, 2, 1, 3, 4, 7};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(List()->GetItemKeyName(i), Text(text::kButtonPlaceholder) + " " + std::to_string(i + 1));
+        EXPECT_EQ(List()->GetItemKeyValue(i), key_codes[i]);
+    }
+    EXPECT_EQ(List()->GetItemKeyDesc(5), Text(text::kLightingSwitch));
+    EXPECT_EQ(Picture()->GetItemCount(), 0);
+}
+
+TEST_F(ButtonsPageTest, VariantBSendsTheSameEntriesAndShowsTheSaveTip) {
+    variant_ = Variant::B;
+    Enter();
+    ASSERT_TRUE(SelectKey(kSideButton));
+    ASSERT_TRUE(Choose(kIdShortcutSelector, 6));
+    EXPECT_EQ(StoredRow(kSideButton)->macro_value, 7);
+    EXPECT_TRUE(WaitEntry(kSideButton, {0x70, 0x08, 0x07}));
+    ASSERT_NE(window_->save_tip(), nullptr);
+    EXPECT_TRUE(window_->save_tip()->IsVisible());
+}
+
 TEST_F(ButtonsPageTest, ListAndPictureSelectTheSameButton) {
     Enter();
     ASSERT_TRUE(SelectInList(2));

@@ -206,11 +206,11 @@ void ButtonsPage::OnKeyFieldFocus(bool gained) {
         if (field && captured_name_.empty()) field->SetTitle(window_.Text(text::kPressAKey));
         return;
     }
+    KeyCapture* capture = window_.key_capture();
+    if (!capture) return;  // without a capture the field cannot take a key
     captured_code_ = 0;
     captured_name_.clear();
     if (field) field->SetTitle(std::string());
-    KeyCapture* capture = window_.key_capture();
-    if (!capture) return;
     capturing_ = true;
     capture->Start(&window_, KeyCapture::kModeKeyPageKey,
                    [this](const keys::RawKeyEvent& event) { OnKeyEvent(event); });

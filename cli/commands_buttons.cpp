@@ -5,7 +5,6 @@
 #include "app/text_ids.h"
 #include "catalog/device_description.h"
 #include "cli/commands.h"
-#include "cli/key_names.h"
 #include "cli/session.h"
 #include "cli/store_views.h"
 #include "cli/value_rules.h"
@@ -13,6 +12,7 @@
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
 #include "features/keys/key_function_model.h"
+#include "features/keys/key_names.h"
 #include "features/keys/key_page_rules.h"
 #include "features/keys/selector_items.h"
 #include "store/config_store.h"
@@ -60,7 +60,7 @@ CommandResult PlanKey(CommandArgs& args, ButtonPlan& plan) {
     toggles.win = args.TakeFlag("--win");
     toggles.alt = args.TakeFlag("--alt");
     if (CommandResult r = ExpectWords(args, 3, kButtonUsage); !r.ok()) return r;
-    const std::optional<NamedKey> key = FindKey(args.rest()[2]);
+    const std::optional<keys::NamedKey> key = keys::FindKey(args.rest()[2]);
     if (!key) return UsageError("unknown key name \"" + args.rest()[2] + "\" (see tarnwick-cli --help)");
     const std::optional<keys::KeyPanelAssignment> assignment =
         keys::ComposeKeyPanel(toggles, key->name, VirtualKeyToHid(key->virtual_key));

@@ -27,6 +27,7 @@
 #include "ui/about_dlg.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/engine_host.h"
+#include "ui/input/default_key_capture.h"
 #include "ui/input/key_capture.h"
 #include "ui/message_box.h"
 #include "ui/mouse_palette_dlg.h"
@@ -143,7 +144,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
     engine.post = [](std::function<void()> task) { DUI::PostToWindowThread(std::move(task)); };
     engine_ = std::make_unique<EngineHost>(std::move(engine), *this);
     tray_ = std::make_unique<TrayIcon>(*this);
-    if (options_.key_capture) key_capture_ = options_.key_capture();
+    key_capture_ = options_.key_capture ? options_.key_capture() : CreateDefaultKeyCapture();
 }
 
 DeviceMainDlg::~DeviceMainDlg() {

@@ -14,6 +14,7 @@
 #include "facette/mouse_ctrl.h"
 #include "facette/mouse_key_ctrl.h"
 #include "features/keys/key_function_model.h"
+#include "features/keys/virtual_keys.h"
 #include "store/macro_record.h"
 #include "ui/device_main_dlg.h"
 #include "ui/engine_host.h"
@@ -27,8 +28,8 @@ namespace {
 
 constexpr int kDisabledValue = 1;
 // Side-specific Shift, Ctrl and Alt: the key field takes them from the toggles, not as keys.
-constexpr int kFirstSideModifierKey = 160;
-constexpr int kLastSideModifierKey = 165;
+constexpr int kFirstSideModifierKey = keys::vk::kLShift;
+constexpr int kLastSideModifierKey = keys::vk::kRMenu;
 
 int GroupOfSelectorControl(int id) {
     switch (id) {

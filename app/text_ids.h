@@ -251,6 +251,23 @@ inline constexpr int kButtonNameSideRear = 707;
 // Key assignment page (1020..1079).
 inline constexpr int kMacroTooLongForButton = 1020;  // a macro the mouse cannot hold as one upload
 
+// Device settings page: what the mouse is and how its firmware check went.
+inline constexpr int kDevicePageTitle = 1140;
+inline constexpr int kModelLabel = 1141;
+inline constexpr int kConnectionLabel = 1142;
+inline constexpr int kBatteryLabel = 1143;
+inline constexpr int kConnectedByCable = 1144;
+inline constexpr int kConnectedByReceiver = 1145;
+inline constexpr int kLinkUp = 1146;
+inline constexpr int kLinkDown = 1147;
+inline constexpr int kUpdateFirmwareButton = 1148;
+inline constexpr int kReceiverFirmwareButton = 1149;
+inline constexpr int kAboutButton = 1150;
+inline constexpr int kCheckFailed = 1151;
+inline constexpr int kCheckTimedOut = 1152;
+inline constexpr int kCheckCancelled = 1153;
+inline constexpr int kFirmwareHeading = 1154;
+
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
     kWindowTitle,
@@ -460,6 +477,21 @@ inline constexpr int kAllTextIds[] = {
     kButtonNameSideFront,
     kButtonNameSideRear,
     kMacroTooLongForButton,
+    kDevicePageTitle,
+    kModelLabel,
+    kConnectionLabel,
+    kBatteryLabel,
+    kConnectedByCable,
+    kConnectedByReceiver,
+    kLinkUp,
+    kLinkDown,
+    kUpdateFirmwareButton,
+    kReceiverFirmwareButton,
+    kAboutButton,
+    kCheckFailed,
+    kCheckTimedOut,
+    kCheckCancelled,
+    kFirmwareHeading,
 };
 
 }  // namespace tarnwick::text

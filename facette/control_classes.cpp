@@ -5,6 +5,7 @@
 #include "facette/c_device_list.h"
 #include "facette/c_device_state.h"
 #include "facette/control_factory.h"
+#include "facette/light_slider.h"
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_edit.h"
@@ -48,6 +49,7 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"BatteryCtrl", CreatorOf<BatteryCtrl>()},
         {"MouseCtrl", CreatorOf<MouseCtrl>()},
         {"MouseKeyCtrl", CreatorOf<MouseKeyCtrl>()},
+        {"LightSlider", CreatorOf<LightSlider>()},
     };
 }
 

@@ -32,6 +32,7 @@
 #include "ui/message_box.h"
 #include "ui/mouse_palette_dlg.h"
 #include "ui/pages/buttons_page.h"
+#include "ui/pages/device_settings_page.h"
 #include "ui/pages/page_set.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_ids.h"
@@ -798,6 +799,7 @@ void DeviceMainDlg::SetProfileTitle(const std::string& name) {
 void DeviceMainDlg::ShowBattery(int first, int /*second*/) {
     Post([this, first] {
         if (auto* battery = GetControlAs<DUI::BatteryCtrl>(kIdBattery)) battery->SetBattery(first);
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowBattery(first);
     });
 }
 
@@ -816,6 +818,7 @@ void DeviceMainDlg::SetStatusLabel(const std::string& label) {
         for (int number : {text::kStateNoDevice, text::kStateWired, text::kStateWireless})
             if (Text(number) == label) state_text_ = number;
         if (auto* state = GetControlAs<DUI::CDeviceState>(kIdStateLabel)) state->SetTitle(label);
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowConnection(state_text_);
     });
 }
 
@@ -919,7 +922,11 @@ void DeviceMainDlg::SelectStageCount(int /*count*/) {}
 void DeviceMainDlg::SelectStage(int /*stage*/, int /*dpi*/) {}
 void DeviceMainDlg::ShowDpiStages(const DpiStageDisplay& /*stages*/) {}
 void DeviceMainDlg::SelectReportRate(int /*rate_code*/) {}
-void DeviceMainDlg::ShowVersions(const VersionDisplay& /*versions*/) {}
+void DeviceMainDlg::ShowVersions(const VersionDisplay& versions) {
+    Post([this, versions] {
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowVersions(versions);
+    });
+}
 void DeviceMainDlg::MacroTooLong(int button_index, int entries) {
     Post([this, button_index, entries] {
         if (auto* page = FindPage<ButtonsPage>()) page->MacroTooLong(button_index, entries);
@@ -946,8 +953,24 @@ void DeviceMainDlg::EnableProgramUpdateButton(bool enabled) {
     });
 }
 
-void DeviceMainDlg::SetFirmwareUpdateLabel(const std::string& /*text*/) {}
-void DeviceMainDlg::EnableFirmwareUpdateButton(bool /*enabled*/) {}
+void DeviceMainDlg::SetFirmwareUpdateLabel(const std::string& label) {
+    Post([this, label] {
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->SetFirmwareLabel(label);
+    });
+}
+
+void DeviceMainDlg::EnableFirmwareUpdateButton(bool enabled) {
+    Post([this, enabled] {
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->EnableFirmwareButton(enabled);
+    });
+}
+
+void DeviceMainDlg::ShowCheckResult(update::OfferKind kind, update::CheckResult result) {
+    if (kind != update::OfferKind::kFirmware) return;
+    Post([this, result] {
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowCheckResult(result);
+    });
+}
 
 void DeviceMainDlg::PostUpdateOffer(update::OfferKind kind) {
     PostMessage(kMsgUpdateOffer, static_cast<uintptr_t>(kind), 0);

@@ -152,6 +152,7 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     void EnableProgramUpdateButton(bool enabled) override;
     void SetFirmwareUpdateLabel(const std::string& text) override;
     void EnableFirmwareUpdateButton(bool enabled) override;
+    void ShowCheckResult(update::OfferKind kind, update::CheckResult result) override;
     void PostUpdateOffer(update::OfferKind kind) override;
     void PostDownloadProgress(int percent) override;
     void ShowFirmwareStep(const std::string& text, int percent) override;

@@ -2,12 +2,16 @@
 
 #include "ui/device_main_dlg.h"
 #include "ui/pages/buttons_page.h"
+#include "ui/pages/device_settings_page.h"
+#include "ui/pages/lighting_page.h"
 
 namespace tarnwick::ui {
 
 std::vector<std::unique_ptr<Page>> CreatePageSet(DeviceMainDlg& window) {
     std::vector<std::unique_ptr<Page>> pages;
     pages.push_back(std::make_unique<ButtonsPage>(window));
+    pages.push_back(std::make_unique<LightingPage>(window));
+    pages.push_back(std::make_unique<DeviceSettingsPage>(window));
     return pages;
 }
 

@@ -56,6 +56,18 @@ if [ -n "$window" ]; then
     click "$window" 687 513  # "Keyboard key": opens the key panel
     sleep 0.5
     "$grab" "$window" "$out/page-buttons.png" || fail "no picture of the key assignment page"
+    # The tab column starts at y 170 with items 60 high: lighting is the fifth, device the sixth.
+    click "$window" 100 440
+    sleep 1
+    # Breathing, the mode with every group: open the mode box, choose its second item.
+    click "$window" 545 167
+    sleep 0.5
+    click "$window" 545 244
+    sleep 2.5  # past the save tip
+    "$grab" "$window" "$out/page-lighting.png" || fail "no picture of the lighting page"
+    click "$window" 100 500
+    sleep 1
+    "$grab" "$window" "$out/page-device.png" || fail "no picture of the device page"
     if [ -n "$simulator" ]; then
         click "$simulator" 130 116  # "Unplug cable"
         sleep 1.5

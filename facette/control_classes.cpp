@@ -5,6 +5,8 @@
 #include "facette/c_device_list.h"
 #include "facette/c_device_state.h"
 #include "facette/control_factory.h"
+#include "facette/dpi_control.h"
+#include "facette/dpi_slider.h"
 #include "facette/light_slider.h"
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
@@ -15,6 +17,8 @@
 #include "facette/m_text.h"
 #include "facette/mouse_ctrl.h"
 #include "facette/mouse_key_ctrl.h"
+#include "facette/number_edit.h"
+#include "facette/reporte_ctrl.h"
 
 namespace DUI {
 namespace {
@@ -49,6 +53,9 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"BatteryCtrl", CreatorOf<BatteryCtrl>()},
         {"MouseCtrl", CreatorOf<MouseCtrl>()},
         {"MouseKeyCtrl", CreatorOf<MouseKeyCtrl>()},
+        {"DPIControl", CreatorOf<DPIControl>()},
+        {"DPISlider", CreatorOf<DPISlider>()},
+        {"ReporteCtrl", CreatorOf<ReporteCtrl>()},
         {"LightSlider", CreatorOf<LightSlider>()},
     };
 }

@@ -56,7 +56,11 @@ if [ -n "$window" ]; then
     click "$window" 687 513  # "Keyboard key": opens the key panel
     sleep 0.5
     "$grab" "$window" "$out/page-buttons.png" || fail "no picture of the key assignment page"
-    # The tab column starts at y 170 with items 60 high: lighting is the fifth, device the sixth.
+    # The tab column starts at y 170 with items 60 high: performance is the third, lighting the
+    # fifth, device the sixth.
+    click "$window" 100 320
+    sleep 1
+    "$grab" "$window" "$out/page-performance.png" || fail "no picture of the performance page"
     click "$window" 100 440
     sleep 1
     # Breathing, the mode with every group: open the mode box, choose its second item.

@@ -248,6 +248,9 @@ inline constexpr int kButtonNameDpi = 705;
 inline constexpr int kButtonNameSideFront = 706;
 inline constexpr int kButtonNameSideRear = 707;
 
+// Key assignment page (1020..1079).
+inline constexpr int kMacroTooLongForButton = 1020;  // a macro the mouse cannot hold as one upload
+
 // Performance page: headings and labels (numbers 1080..1139 are this page's own).
 inline constexpr int kDpiStagesHeading = 1080;
 inline constexpr int kStageCountLabel = 1081;
@@ -497,6 +500,7 @@ inline constexpr int kAllTextIds[] = {
     kButtonNameDpi,
     kButtonNameSideFront,
     kButtonNameSideRear,
+    kMacroTooLongForButton,
     kDpiStagesHeading,
     kStageCountLabel,
     kReportRateHeading,

@@ -5,7 +5,6 @@
 #include "app/text_ids.h"
 #include "catalog/device_description.h"
 #include "cli/commands.h"
-#include "cli/selector_items.h"
 #include "cli/session.h"
 #include "cli/store_views.h"
 #include "cli/value_rules.h"
@@ -14,21 +13,17 @@
 #include "device/worker/device_worker.h"
 #include "features/keys/key_function_model.h"
 #include "features/keys/key_names.h"
+#include "features/keys/key_page_rules.h"
+#include "features/keys/selector_items.h"
 #include "store/config_store.h"
 
 namespace tarnwick::cli {
 namespace {
 
-constexpr int kProtectedKeyCode = 0;
 constexpr int kDisabledValue = 1;
 constexpr char kButtonUsage[] =
     "button CODE mouse N | key NAME [--ctrl] [--shift] [--alt] [--win] | media N | macro ID | dpi N | "
     "special N | repeat A B | shortcut N | disable | reset; button reset-all";
-
-constexpr int kCtrlBit = 0x01;
-constexpr int kShiftBit = 0x02;
-constexpr int kAltBit = 0x04;
-constexpr int kWinBit = 0x08;
 
 // What a `button` command asks for, checked before anything is stored.
 struct ButtonPlan {
@@ -44,10 +39,10 @@ struct ButtonPlan {
 CommandResult PlanSelector(int group, const std::string& value_text, ButtonPlan& plan) {
     int value = 0;
     if (CommandResult r = NumberArg(value_text, 1, 255, "function number", value); !r.ok()) return r;
-    const std::optional<SelectorItem> item = FindSelectorItem(group, value);
+    const std::optional<keys::SelectorItem> item = keys::FindSelectorItem(group, value);
     if (!item) {
         std::string offered;
-        for (const SelectorItem& candidate : SelectorItems(group))
+        for (const keys::SelectorItem& candidate : keys::SelectorItems(group))
             offered += " " + std::to_string(candidate.value);
         return UsageError(plan.action + " " + value_text + " is not offered; choose one of" + offered);
     }
@@ -58,36 +53,22 @@ CommandResult PlanSelector(int group, const std::string& value_text, ButtonPlan&
     return Success();
 }
 
-// Modifier text in the key panel's order: Shift, then Ctrl, Win and Alt appended as "+ X".
-std::string ModifierText(int bits) {
-    std::string text;
-    const auto add = [&text](const char* name) {
-        text += text.empty() ? std::string(name) : std::string("+ ") + name;
-    };
-    if (bits & kShiftBit) add("Shift");
-    if (bits & kCtrlBit) add("Ctrl");
-    if (bits & kWinBit) add("Win");
-    if (bits & kAltBit) add("Alt");
-    return text;
-}
-
 CommandResult PlanKey(CommandArgs& args, ButtonPlan& plan) {
-    int bits = 0;
-    if (args.TakeFlag("--shift")) bits |= kShiftBit;
-    if (args.TakeFlag("--ctrl")) bits |= kCtrlBit;
-    if (args.TakeFlag("--win")) bits |= kWinBit;
-    if (args.TakeFlag("--alt")) bits |= kAltBit;
+    keys::KeyPanelToggles toggles;
+    toggles.shift = args.TakeFlag("--shift");
+    toggles.ctrl = args.TakeFlag("--ctrl");
+    toggles.win = args.TakeFlag("--win");
+    toggles.alt = args.TakeFlag("--alt");
     if (CommandResult r = ExpectWords(args, 3, kButtonUsage); !r.ok()) return r;
     const std::optional<keys::NamedKey> key = keys::FindKey(args.rest()[2]);
     if (!key) return UsageError("unknown key name \"" + args.rest()[2] + "\" (see tarnwick-cli --help)");
-    const int usage = VirtualKeyToHid(key->virtual_key);
-    if (usage == 0 && bits == 0)
-        return UsageError("key " + key->name + " has no HID usage; nothing to store");
-    const std::string modifiers = ModifierText(bits);
+    const std::optional<keys::KeyPanelAssignment> assignment =
+        keys::ComposeKeyPanel(toggles, key->name, VirtualKeyToHid(key->virtual_key));
+    if (!assignment) return UsageError("key " + key->name + " has no HID usage; nothing to store");
     plan.row.macro_type = keygroup::kKeyboard;
-    plan.row.macro_value = usage;
-    plan.row.macro_value2 = bits;
-    plan.literal_text = modifiers.empty() ? key->name : modifiers + " + " + key->name;
+    plan.row.macro_value = assignment->usage;
+    plan.row.macro_value2 = assignment->bits;
+    plan.literal_text = assignment->description;
     return Success();
 }
 
@@ -97,8 +78,8 @@ CommandResult PlanRepeat(const std::vector<std::string>& words, ButtonPlan& plan
     if (!first || !second) return UsageError("repeat takes two numbers: A (5..255) and B (0..255)");
     // The repeat panel's fields bound what is typed instead of refusing it.
     plan.row.macro_type = keygroup::kRepeat;
-    plan.row.macro_value = ClampInt(*first, kMinRepeatFirst, kMaxRepeatValue);
-    plan.row.macro_value2 = ClampInt(*second, kMinRepeatSecond, kMaxRepeatValue);
+    plan.row.macro_value = keys::ClampRepeat(keys::RepeatField::First, *first);
+    plan.row.macro_value2 = keys::ClampRepeat(keys::RepeatField::Second, *second);
     plan.selector_text = text::kRapidFireTitle;
     return Success();
 }
@@ -190,7 +171,7 @@ CommandResult RunButton(Session& session, CommandArgs& args, JsonValue& out) {
     if (CommandResult connected = session.ConnectDevice(command); !connected.ok()) return connected;
     if (!IsModelButton(session.description(), plan.key_code))
         return UsageError(command + ": this model has no button with code " + std::to_string(plan.key_code));
-    if (plan.protected_check && plan.key_code == kProtectedKeyCode)
+    if (plan.protected_check && keys::IsProtectedButton(plan.key_code))
         return Refused(command + ": " + session.Text(text::kFirstButtonLocked));
     if (plan.macro) {
         MacroRecord macro;

@@ -33,10 +33,7 @@ std::optional<std::uint32_t> ParseRgb(const std::string& text);
 // The colour (red in the low byte) as "RRGGBB".
 std::string RgbText(std::uint32_t colour);
 
-// Bounds of the fields the pages clamp instead of refusing.
-inline constexpr int kMinRepeatFirst = 5;
-inline constexpr int kMinRepeatSecond = 0;
-inline constexpr int kMaxRepeatValue = 255;
+// `value` bounded to low..high.
 int ClampInt(int value, int low, int high);
 
 }  // namespace tarnwick::cli

@@ -99,6 +99,13 @@ int ModifierBit(int key) {
     return key;
 }
 
+int UsageModifierBit(int usage) {
+    for (const ModifierRow& row : kModifiers) {
+        if (usage == row.hid_usage) return row.bit;
+    }
+    return usage;
+}
+
 std::uint8_t VirtualKeyToHid(int virtual_key) {
     for (const RangeRow& range : kRanges) {
         if (virtual_key >= range.first_key && virtual_key <= range.last_key) {

@@ -15,6 +15,8 @@
 #include "facette/m_progress.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/m_text.h"
+#include "facette/mouse_ctrl.h"
+#include "facette/mouse_key_ctrl.h"
 #include "facette/number_edit.h"
 #include "facette/reporte_ctrl.h"
 
@@ -49,6 +51,8 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"CDeviceList", CreatorOf<CDeviceList>()},
         {"CDeviceState", CreatorOf<CDeviceState>()},
         {"BatteryCtrl", CreatorOf<BatteryCtrl>()},
+        {"MouseCtrl", CreatorOf<MouseCtrl>()},
+        {"MouseKeyCtrl", CreatorOf<MouseKeyCtrl>()},
         {"DPIControl", CreatorOf<DPIControl>()},
         {"DPISlider", CreatorOf<DPISlider>()},
         {"ReporteCtrl", CreatorOf<ReporteCtrl>()},

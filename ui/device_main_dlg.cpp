@@ -35,6 +35,7 @@
 #include "ui/input/key_capture.h"
 #include "ui/message_box.h"
 #include "ui/mouse_palette_dlg.h"
+#include "ui/pages/buttons_page.h"
 #include "ui/pages/device_settings_page.h"
 #include "ui/pages/page_set.h"
 #include "ui/pages/performance_page.h"
@@ -1020,7 +1021,11 @@ void DeviceMainDlg::ShowVersions(const VersionDisplay& versions) {
         if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowVersions(versions);
     });
 }
-void DeviceMainDlg::MacroTooLong(int /*button_index*/, int /*entries*/) {}
+void DeviceMainDlg::MacroTooLong(int button_index, int entries) {
+    Post([this, button_index, entries] {
+        if (auto* page = FindPage<ButtonsPage>()) page->MacroTooLong(button_index, entries);
+    });
+}
 
 void DeviceMainDlg::ShowDpiTip(int dpi) {
     Post([this, dpi] {

@@ -88,9 +88,9 @@ KeyActionEntry KeyboardEntry(const KeyFunction& row) {
     const bool modifier_alone = row.macro_value2 == 0 && row.macro_value >= kFirstModifierUsage &&
                                 row.macro_value <= kLastModifierUsage;
     if (modifier_alone)
-        return {kEntryKeyboard, static_cast<std::uint8_t>(ModifierBit(row.macro_value)), 0x00};
+        return {kEntryKeyboard, static_cast<std::uint8_t>(UsageModifierBit(row.macro_value)), 0x00};
     return {kEntryKeyboard, static_cast<std::uint8_t>(row.macro_value2 & 0xFF),
-            static_cast<std::uint8_t>(ModifierBit(row.macro_value) & 0xFF)};
+            static_cast<std::uint8_t>(UsageModifierBit(row.macro_value) & 0xFF)};
 }
 
 // Play types of a macro (how a button plays it).

@@ -23,6 +23,9 @@ TEST_F(CliButtonTest, AnAssignmentOfEachGroupReachesTheMouse) {
         {{"1", "repeat", "3", "300"}, "\"group\":7,\"value\":5,\"value2\":255", {0x30, 0x05, 0xFF}},
         {{"3", "shortcut", "9"}, "\"group\":8,\"value\":9", {0x70, 0x01, 0x06}},
         {{"4", "disable"}, "\"group\":9,\"value\":1", {0x60, 0x00, 0x00}},
+        // Keypad usages share numbers with the Windows keys' virtual keys; they stay themselves.
+        {{"3", "key", "Num 3"}, "\"group\":2,\"value\":91", {0x70, 0x00, 0x5B}},
+        {{"4", "key", "Num 4"}, "\"group\":2,\"value\":92", {0x70, 0x00, 0x5C}},
     };
     for (const ButtonCase& c : cases) {
         std::vector<std::string> args = {"button"};

@@ -18,6 +18,15 @@ TEST(KeyTablesTest, OtherKeysKeepTheirValueAsModifierBit) {
     for (int key : {0x00, 0x11, 0x41, 0x5D, 0xE8, 666, 301}) EXPECT_EQ(ModifierBit(key), key) << key;
 }
 
+TEST(KeyTablesTest, UsageModifierBitReadsOnlyModifierUsages) {
+    const std::pair<int, int> modifiers[] = {{0xE0, 0x01}, {0xE1, 0x02}, {0xE2, 0x04}, {0xE3, 0x08},
+                                             {0xE4, 0x10}, {0xE5, 0x20}, {0xE6, 0x40}, {0xE7, 0x80}};
+    for (const auto& [usage, bit] : modifiers) EXPECT_EQ(UsageModifierBit(usage), bit) << usage;
+    // The modifiers' virtual-key numbers are ordinary usages here (keypad 3 and 4 are 0x5B, 0x5C).
+    for (int usage : {0x5B, 0x5C, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0x04, 0xE8})
+        EXPECT_EQ(UsageModifierBit(usage), usage) << usage;
+}
+
 TEST(KeyTablesTest, VirtualKeyToHidUsage) {
     const std::pair<int, int> cases[] = {
         {0x41, 0x04},

@@ -42,6 +42,12 @@ TEST(KeyActionEntries, EveryGroupEncodes) {
         {"left Ctrl alone", Row(0, keygroup::kKeyboard, 0xE0, 0), {0x70, 0x01, 0x00}},
         {"right GUI alone", Row(0, keygroup::kKeyboard, 0xE7, 0), {0x70, 0x80, 0x00}},
         {"modifier usage with modifiers", Row(0, keygroup::kKeyboard, 0xE1, 0x01), {0x70, 0x01, 0x02}},
+        {"left Windows alone", Row(0, keygroup::kKeyboard, 0xE3, 0), {0x70, 0x08, 0x00}},
+        // Usages that share their number with a modifier's virtual key stay themselves.
+        {"keypad 3 (usage 0x5B)", Row(0, keygroup::kKeyboard, 0x5B, 0), {0x70, 0x00, 0x5B}},
+        {"keypad 4 (usage 0x5C)", Row(0, keygroup::kKeyboard, 0x5C, 0), {0x70, 0x00, 0x5C}},
+        {"Ctrl + keypad 3", Row(0, keygroup::kKeyboard, 0x5B, 0x01), {0x70, 0x01, 0x5B}},
+        {"usages 0xA0..0xA5", Row(0, keygroup::kKeyboard, 0xA2, 0), {0x70, 0x00, 0xA2}},
         {"media player", Row(0, keygroup::kMedia, 1), {0x80, 0x83, 0x01}},
         {"unknown media", Row(0, keygroup::kMedia, 9), {0x80, 0x00, 0x00}},
         {"DPI +", Row(0, keygroup::kDpi, 1), {0x40, 0x02, 0x00}},

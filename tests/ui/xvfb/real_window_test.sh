@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Real-process tests of the windowed program on a virtual X display (run it under xvfb-run):
 # "-hide" starts hidden; a second start brings the first window forward and ends with 0; the
-# main window is photographed in its three states; the close button ends the program with 0.
+# main window is photographed in its three states and on the key assignment page; the close
+# button ends the program with 0.
 # Usage: real_window_test.sh <tarnwick> <tarnwick_grab_window> <folder for the pictures>
 set -uo pipefail
 program=$1
@@ -79,6 +80,10 @@ if [ -n "$window" ]; then
         fail "no picture of the device view"
     # The page pictures below still wait fixed times for the pages, the mode list and the save
     # tip; they assert nothing but the pictures.
+    click "$window" 346 234  # the second row of the key page's button list
+    click "$window" 687 513  # "Keyboard key": opens the key panel
+    sleep 0.5
+    "$grab" "$window" "$out/page-buttons.png" || fail "no picture of the key assignment page"
     # The tab column starts at y 170 with items 60 high: performance is the third, lighting the
     # fifth, device the sixth.
     click "$window" 100 320

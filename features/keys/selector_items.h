@@ -1,6 +1,6 @@
 // The key page's selector items per function group (text, stored value), in the order the
-// page lists them. The shown text of an item becomes the stored macro_desc. Constant tables;
-// any thread.
+// page lists them; the key page and the command-line tool share them. The shown text of an
+// item becomes the stored macro_desc. Constant tables; any thread.
 #pragma once
 
 #include <optional>
@@ -11,7 +11,7 @@ namespace tarnwick {
 class LanguageTable;
 }
 
-namespace tarnwick::cli {
+namespace tarnwick::keys {
 
 struct SelectorItem {
     int value;     // macro_value
@@ -26,4 +26,4 @@ std::optional<SelectorItem> FindSelectorItem(int group, int value);
 // The item's shown text in the current language.
 std::string SelectorItemText(const SelectorItem& item, const LanguageTable& texts);
 
-}  // namespace tarnwick::cli
+}  // namespace tarnwick::keys

@@ -1,10 +1,10 @@
-#include "cli/selector_items.h"
+#include "features/keys/selector_items.h"
 
 #include "app/language_table.h"
 #include "app/text_ids.h"
 #include "features/keys/key_function_model.h"
 
-namespace tarnwick::cli {
+namespace tarnwick::keys {
 
 const std::vector<SelectorItem>& SelectorItems(int group) {
     static const std::vector<SelectorItem> kMouse = {
@@ -58,4 +58,4 @@ std::string SelectorItemText(const SelectorItem& item, const LanguageTable& text
     return item.literal != nullptr ? std::string(item.literal) : texts.Text(item.text);
 }
 
-}  // namespace tarnwick::cli
+}  // namespace tarnwick::keys

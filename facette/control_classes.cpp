@@ -4,6 +4,7 @@
 #include "facette/c_area.h"
 #include "facette/c_device_list.h"
 #include "facette/c_device_state.h"
+#include "facette/c_record_list.h"
 #include "facette/control_factory.h"
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
@@ -12,6 +13,7 @@
 #include "facette/m_progress.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/m_text.h"
+#include "facette/macro_list.h"
 
 namespace DUI {
 namespace {
@@ -44,6 +46,8 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"CDeviceList", CreatorOf<CDeviceList>()},
         {"CDeviceState", CreatorOf<CDeviceState>()},
         {"BatteryCtrl", CreatorOf<BatteryCtrl>()},
+        {"MacroList", CreatorOf<MacroList>()},
+        {"CRecordList", CreatorOf<CRecordList>()},
     };
 }
 

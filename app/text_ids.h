@@ -248,6 +248,18 @@ inline constexpr int kButtonNameDpi = 705;
 inline constexpr int kButtonNameSideFront = 706;
 inline constexpr int kButtonNameSideRear = 707;
 
+// Macro page: the mouse's entry capacity, key capture and macro files (our own numbers).
+inline constexpr int kMacroTooLong = 1200;  // "%d" entries the mouse holds, "%d" the macro needs
+inline constexpr int kMacroEntryCount = 1201;  // "%d" entries of the macro, "%d" the mouse holds
+inline constexpr int kMacroTooLongCaption = 1202;
+inline constexpr int kCaptureNotGlobal = 1203;
+inline constexpr int kMacroFileCaption = 1204;
+inline constexpr int kMacroFileRefused = 1205;
+inline constexpr int kMacroFileEmpty = 1206;
+inline constexpr int kMacroFileNotWritten = 1207;
+inline constexpr int kNoKeyCapture = 1208;
+inline constexpr int kMacroOverCapacity = 1209;
+
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
     kWindowTitle,
@@ -456,6 +468,16 @@ inline constexpr int kAllTextIds[] = {
     kButtonNameDpi,
     kButtonNameSideFront,
     kButtonNameSideRear,
+    kMacroTooLong,
+    kMacroEntryCount,
+    kMacroTooLongCaption,
+    kCaptureNotGlobal,
+    kMacroFileCaption,
+    kMacroFileRefused,
+    kMacroFileEmpty,
+    kMacroFileNotWritten,
+    kNoKeyCapture,
+    kMacroOverCapacity,
 };
 
 }  // namespace tarnwick::text

@@ -30,6 +30,7 @@
 #include "ui/input/key_capture.h"
 #include "ui/message_box.h"
 #include "ui/mouse_palette_dlg.h"
+#include "ui/pages/macro_page.h"
 #include "ui/pages/page_set.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_ids.h"
@@ -908,7 +909,9 @@ void DeviceMainDlg::CloseTransientWindows() {
 }
 
 void DeviceMainDlg::StopMacroRecording() {
-    // The macro page stops its recording here once it is installed.
+    Post([this] {
+        if (auto* macros = FindPage<MacroPage>()) macros->StopRecording();
+    });
 }
 
 void DeviceMainDlg::SetDpiLimits(const SensorLimits& /*limits*/) {}
@@ -918,7 +921,11 @@ void DeviceMainDlg::SelectStage(int /*stage*/, int /*dpi*/) {}
 void DeviceMainDlg::ShowDpiStages(const DpiStageDisplay& /*stages*/) {}
 void DeviceMainDlg::SelectReportRate(int /*rate_code*/) {}
 void DeviceMainDlg::ShowVersions(const VersionDisplay& /*versions*/) {}
-void DeviceMainDlg::MacroTooLong(int /*button_index*/, int /*entries*/) {}
+void DeviceMainDlg::MacroTooLong(int button_index, int entries) {
+    Post([this, button_index, entries] {
+        if (auto* macros = FindPage<MacroPage>()) macros->MacroTooLong(button_index, entries);
+    });
+}
 
 void DeviceMainDlg::ShowDpiTip(int dpi) {
     Post([this, dpi] {

@@ -37,6 +37,8 @@ class MacroRecorder {
     // Starts with delay rule 0, 1 or 2; `fixed_pause_ms` is the pause of rule 2.
     void Start(int delay_rule, int fixed_pause_ms);
     bool IsRecording() const { return recording_; }
+    // The limit ended the recording and Stop has not run yet.
+    bool IsStopping() const { return stopping_; }
 
     struct Step {
         std::vector<EventItem> added;  // to append, in order

@@ -1,11 +1,13 @@
 #include "ui/pages/page_set.h"
 
 #include "ui/device_main_dlg.h"
+#include "ui/pages/macro_page.h"
 
 namespace tarnwick::ui {
 
-std::vector<std::unique_ptr<Page>> CreatePageSet(DeviceMainDlg& /*window*/) {
+std::vector<std::unique_ptr<Page>> CreatePageSet(DeviceMainDlg& window) {
     std::vector<std::unique_ptr<Page>> pages;
+    pages.push_back(std::make_unique<MacroPage>(window));
     return pages;
 }
 

@@ -14,6 +14,7 @@
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
 #include "features/keys/key_function_model.h"
+#include "features/macros/macro_capacity.h"
 #include "store/config_store.h"
 
 namespace tarnwick::cli {
@@ -197,6 +198,12 @@ CommandResult RunButton(Session& session, CommandArgs& args, JsonValue& out) {
         if (!session.store().GetMacro(plan.row.macro_value, macro))
             return UsageError(command + ": there is no macro " + std::to_string(plan.row.macro_value));
         plan.literal_text = ShownMacroName(macro.name, session.texts());
+        // Refused before anything is stored or sent: the button must not point at an empty slot.
+        const macros::MacroFit fit =
+            macros::MacroFitOf(session.store(), plan.row.macro_value, session.variant());
+        if (!fit.fits)
+            return Refused(command + ": " +
+                           macros::MacroTooLongMessage(session.Text(text::kMacroTooLong), fit));
     }
 
     KeyFunction row = plan.row;

@@ -249,8 +249,8 @@ inline constexpr int kButtonNameSideFront = 706;
 inline constexpr int kButtonNameSideRear = 707;
 
 // Macro page: the mouse's entry capacity, key capture and macro files (our own numbers).
-inline constexpr int kMacroTooLong = 1200;  // "%d" entries the mouse holds, "%d" the macro needs
-inline constexpr int kMacroEntryCount = 1201;  // "%d" entries of the macro, "%d" the mouse holds
+inline constexpr int kMacroTooLong = 1200;     // "%s\n%s: %d\n%s: %d" with 1210 and 1211
+inline constexpr int kMacroEntryCount = 1201;  // "%s: %d / %d", the macro's entries, then the mouse's
 inline constexpr int kMacroTooLongCaption = 1202;
 inline constexpr int kCaptureNotGlobal = 1203;
 inline constexpr int kMacroFileCaption = 1204;
@@ -259,6 +259,8 @@ inline constexpr int kMacroFileEmpty = 1206;
 inline constexpr int kMacroFileNotWritten = 1207;
 inline constexpr int kNoKeyCapture = 1208;
 inline constexpr int kMacroOverCapacity = 1209;
+inline constexpr int kMouseHoldsEntries = 1210;
+inline constexpr int kMacroNeedsEntries = 1211;
 
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
@@ -478,6 +480,8 @@ inline constexpr int kAllTextIds[] = {
     kMacroFileNotWritten,
     kNoKeyCapture,
     kMacroOverCapacity,
+    kMouseHoldsEntries,
+    kMacroNeedsEntries,
 };
 
 }  // namespace tarnwick::text

@@ -202,8 +202,9 @@ CommandResult RunButton(Session& session, CommandArgs& args, JsonValue& out) {
         const macros::MacroFit fit =
             macros::MacroFitOf(session.store(), plan.row.macro_value, session.variant());
         if (!fit.fits)
-            return Refused(command + ": " +
-                           macros::MacroTooLongMessage(session.Text(text::kMacroTooLong), fit));
+            return Refused(
+                command + ": " +
+                macros::MacroTooLongMessage([&session](int number) { return session.Text(number); }, fit));
     }
 
     KeyFunction row = plan.row;

@@ -2,28 +2,10 @@
 
 #include <vector>
 
+#include "app/text_ids.h"
 #include "device/macro_payload.h"
 
 namespace tarnwick::macros {
-namespace {
-
-// Replaces the first two "%d" of `format` with `first` and `second`; a text without them gets
-// nothing added, so a wrong language file cannot make the program read past its arguments.
-std::string FormatTwo(const std::string& format, int first, int second) {
-    std::string out = format;
-    const int values[] = {first, second};
-    std::size_t from = 0;
-    for (int value : values) {
-        const std::size_t at = out.find("%d", from);
-        if (at == std::string::npos) break;
-        const std::string number = std::to_string(value);
-        out.replace(at, 2, number);
-        from = at + number.size();
-    }
-    return out;
-}
-
-}  // namespace
 
 MacroFit MacroFitOfEvents(std::span<const MacroEventRecord> events, Variant variant) {
     MacroFit fit;
@@ -38,12 +20,15 @@ MacroFit MacroFitOf(ConfigStore& store, std::int32_t macro_id, Variant variant) 
     return MacroFitOfEvents(events, variant);
 }
 
-std::string MacroTooLongMessage(const std::string& format, const MacroFit& fit) {
-    return FormatTwo(format, fit.capacity, fit.needed);
+std::string MacroTooLongMessage(const TextLookup& texts, const MacroFit& fit) {
+    return texts(text::kMacroTooLong) + "\n" + texts(text::kMouseHoldsEntries) + ": " +
+           std::to_string(fit.capacity) + "\n" + texts(text::kMacroNeedsEntries) + ": " +
+           std::to_string(fit.needed);
 }
 
-std::string MacroEntryCountText(const std::string& format, const MacroFit& fit) {
-    return FormatTwo(format, fit.needed, fit.capacity);
+std::string MacroEntryCountText(const TextLookup& texts, const MacroFit& fit) {
+    return texts(text::kMacroEntryCount) + ": " + std::to_string(fit.needed) + " / " +
+           std::to_string(fit.capacity);
 }
 
 }  // namespace tarnwick::macros

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -32,10 +33,12 @@ MacroFit MacroFitOfEvents(std::span<const MacroEventRecord> events, Variant vari
 // The fit of stored macro `macro_id` (a missing macro has no events and fits).
 MacroFit MacroFitOf(ConfigStore& store, std::int32_t macro_id, Variant variant);
 
-// The refusal shown to the user: `format` is the language's text with two %d, the entries the
-// mouse holds and the entries the macro needs, in that order.
-std::string MacroTooLongMessage(const std::string& format, const MacroFit& fit);
-// The count the macro page shows while editing: `format` with the same two %d, needed first.
-std::string MacroEntryCountText(const std::string& format, const MacroFit& fit);
+// Language texts by number.
+using TextLookup = std::function<std::string(int number)>;
+// The refusal shown to the user: the refusal text, then what the mouse holds and what the macro
+// needs, each on a line of its own ("%s\n%s: %d\n%s: %d").
+std::string MacroTooLongMessage(const TextLookup& texts, const MacroFit& fit);
+// The count the macro page shows while editing ("%s: %d / %d", needed first).
+std::string MacroEntryCountText(const TextLookup& texts, const MacroFit& fit);
 
 }  // namespace tarnwick::macros

@@ -103,8 +103,8 @@ TEST_F(CliButtonTest, AMacroTooLongForTheMouseIsRefusedBeforeAnythingChanges) {
 
     const CliRun run = Run({"button", "3", "macro", "1"});
     EXPECT_EQ(run.status, 4) << run.err;
-    EXPECT_NE(run.err.find("at most 101 entries"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("needs 102"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Entries the mouse holds: 101"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Entries this macro needs: 102"), std::string::npos) << run.err;
     EXPECT_EQ(KeyEntry(3), before);
     EXPECT_EQ(Mouse().macros.count(3), 0u);
     const CliRun shown = Run({"show"});

@@ -188,9 +188,9 @@ TEST(MacroCapacityTest, OneHundredAndOneEntriesFitAndOneMoreDoesNot) {
 
 TEST(MacroCapacityTest, MessagesNameBothCountsInTheirPlaces) {
     const MacroFit fit{false, 130, 101};
-    EXPECT_EQ(MacroTooLongMessage("holds %d, needs %d.", fit), "holds 101, needs 130.");
-    EXPECT_EQ(MacroEntryCountText("%d of %d", fit), "130 of 101");
-    EXPECT_EQ(MacroTooLongMessage("no numbers", fit), "no numbers");
+    const TextLookup texts = [](int number) { return "<" + std::to_string(number) + ">"; };
+    EXPECT_EQ(MacroTooLongMessage(texts, fit), "<1200>\n<1210>: 101\n<1211>: 130");
+    EXPECT_EQ(MacroEntryCountText(texts, fit), "<1201>: 130 / 101");
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ class MacroPage final : public Page {
     // The worker found a macro too long to send.
     void MacroTooLong(int button_index, int entries);
 
+    // How often the lists were filled from the store (after device reads).
+    int fill_count() const { return fill_count_; }
     // The macro_id of the selected macro, 0 when none.
     std::int32_t SelectedMacro() const;
     // The entry count shown for the macro being edited.
@@ -143,6 +145,7 @@ class MacroPage final : public Page {
     int captured_code_ = 0;
     std::string captured_name_;
     macros::MacroFit fit_;
+    int fill_count_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

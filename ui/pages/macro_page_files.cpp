@@ -86,7 +86,8 @@ void MacroPage::MacroTooLong(int /*button_index*/, int entries) {
     macros::MacroFit fit;
     fit.needed = entries;
     fit.fits = false;
-    Notice(text::kMacroTooLongCaption, macros::MacroTooLongMessage(Text(text::kMacroTooLong), fit));
+    Notice(text::kMacroTooLongCaption,
+           macros::MacroTooLongMessage([this](int number) { return Text(number); }, fit));
 }
 
 }  // namespace tarnwick::ui

@@ -78,6 +78,9 @@ int MacroPage::DeviceType() const {
 void MacroPage::FillMacroList() {
     DUI::MacroList* list = List();
     if (!list) return;
+    ++fill_count_;
+    // A read that arrives while recording would empty the list: what was recorded is kept first.
+    if (IsRecording()) StopRecording();
     MacroSelector* selector = Selector();
     if (selector) selector->ClearMacros();
     list->ResetContent();
@@ -166,7 +169,7 @@ void MacroPage::ShowEntryCount() {
     }
     const std::vector<MacroEventRecord> records = macros::EventRecords(shown_macro_, ItemsOf(*events));
     fit_ = macros::MacroFitOfEvents(records, window_.variant());
-    std::string shown = macros::MacroEntryCountText(Text(text::kMacroEntryCount), fit_);
+    std::string shown = macros::MacroEntryCountText([this](int number) { return Text(number); }, fit_);
     if (!fit_.fits) shown += " (" + Text(text::kMacroOverCapacity) + ")";
     label->SetTitle(shown);
     label->SetTextColor(fit_.fits ? DUI::skin::kTextDim : DUI::skin::kWarning);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWidget>
 
 #include "device/worker/device_worker.h"
 #include "facette/c_record_list.h"
@@ -84,6 +85,12 @@ class MacroPageTest : public MainWindowTest {
         DUI::Testing::ProcessEvents();
         page_ = window_->FindPage<MacroPage>();
         EXPECT_NE(page_, nullptr);
+        // Device reads refill the lists and would reset what a test just did: once the mouse is
+        // entered the worker stops, and its tasks run on this thread where a test queues them.
+        window_->engine().Stop();
+        DUI::Testing::ProcessEvents();
+        queued_at_open_ = window_->engine().worker().QueuedTasks();
+        EXPECT_GT(page_->fill_count(), 0);
         page_->SetClock([this] { return now_; });
         page_->SetFileChooser([this](bool save) {
             chooser_saves_.push_back(save);
@@ -143,9 +150,21 @@ class MacroPageTest : public MainWindowTest {
                WaitUntil([] { return !DUI::MenuWnd::IsAnyOpen(); });
     }
 
+    // Runs `act` on the dialog named `name` once it shows (for about three seconds at most).
+    void WhenShown(const std::string& name, std::function<void(DUI::MDialog&)> act, int tries = 600) {
+        QTimer::singleShot(5, window_->Widget(), [this, name, act, tries] {
+            auto* dialog = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow(name));
+            if (dialog) {
+                act(*dialog);
+                return;
+            }
+            if (tries > 0) WhenShown(name, act, tries - 1);
+        });
+    }
+
     // Answers the next message box with OK once it shows; its text lands in `seen`.
     void AnswerNextBox(std::string* seen, std::string* caption = nullptr, int tries = 600) {
-        QTimer::singleShot(5, [this, seen, caption, tries] {
+        QTimer::singleShot(5, window_->Widget(), [this, seen, caption, tries] {
             auto* box = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow(kMessageBoxName));
             if (!box) {
                 if (tries > 0) AnswerNextBox(seen, caption, tries - 1);
@@ -157,6 +176,14 @@ class MacroPageTest : public MainWindowTest {
         });
     }
 
+    // Editing changes only the store: no task for the mouse was queued and it holds no macro.
+    bool MouseGotNoMacro() {
+        EngineHost& engine = window_->engine();
+        const auto mouse = engine.simulator()->MouseState(engine.sim_mouse());
+        return engine.worker().QueuedTasks() == queued_at_open_ && mouse && mouse->macros.empty();
+    }
+
+    std::size_t queued_at_open_ = 0;
     TestKeyCapture* capture_ = nullptr;
     MacroPage* page_ = nullptr;
     std::int64_t now_ = 5'000'000;

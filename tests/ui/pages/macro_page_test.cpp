@@ -11,11 +11,6 @@ namespace {
 
 using namespace macro_ids;
 
-bool MouseGotNoMacro(DeviceMainDlg& window) {
-    const auto mouse = window.engine().simulator()->MouseState(window.engine().sim_mouse());
-    return mouse && mouse->macros.empty();
-}
-
 TEST_F(MacroPageTest, NewRenameAndDeleteKeepListAndStoreTogether) {
     OpenMacroPage();
     const std::int32_t first = NewMacro();
@@ -84,7 +79,7 @@ TEST_F(MacroPageTest, NewRenameAndDeleteKeepListAndStoreTogether) {
     // A new macro after a deletion is numbered by the list's count.
     NewMacro();
     EXPECT_EQ(Macros()->GetItemText(1), Text(text::kCustomWord) + " 2");
-    EXPECT_TRUE(MouseGotNoMacro(*window_));
+    EXPECT_TRUE(MouseGotNoMacro());
 }
 
 struct InsertCase {
@@ -133,9 +128,8 @@ TEST_P(MacroInsertTest, ActionsGoAfterTheSelectionOrAtTheEndAndPausesAheadOfIt) 
     ASSERT_TRUE(Insert(107));
     EXPECT_EQ(Events()->GetRecordItems().back().type, c.group == 4 ? 1 : 5);
     DUI::Testing::ProcessEvents();
-    QTimer::singleShot(5, [this] {
-        auto* dialog = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow("RecordEditDlg"));
-        ASSERT_NE(dialog, nullptr);
+    WhenShown("RecordEditDlg", [this](DUI::MDialog& shown) {
+        DUI::MDialog* dialog = &shown;
         DUI::Testing::Focus(dialog->GetControl(34));
         ASSERT_TRUE(capture_->Deliver(65, "A", true));
         ASSERT_TRUE(capture_->Deliver(66, "B", false));  // the last key given wins
@@ -151,11 +145,8 @@ TEST_P(MacroInsertTest, ActionsGoAfterTheSelectionOrAtTheEndAndPausesAheadOfIt) 
     EXPECT_EQ(items[items.size() - c.group + 2].type, 3);
 
     // Closing the dialog inserts nothing.
-    QTimer::singleShot(5, [] {
-        auto* dialog = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow("RecordEditDlg"));
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(DUI::Testing::Click(dialog->GetControl(32)));
-    });
+    WhenShown("RecordEditDlg",
+              [](DUI::MDialog& dialog) { ASSERT_TRUE(DUI::Testing::Click(dialog.GetControl(32))); });
     ASSERT_TRUE(Insert(101));
     ASSERT_TRUE(WaitUntil([this] { return DUI::MWindow::FindWindow("RecordEditDlg") == nullptr; }));
     EXPECT_EQ(Events()->GetRecordItems().size(), 4 * c.group + 1);
@@ -166,7 +157,7 @@ TEST_P(MacroInsertTest, ActionsGoAfterTheSelectionOrAtTheEndAndPausesAheadOfIt) 
         EXPECT_EQ(stored[i].record_index, static_cast<int>(i));
         EXPECT_EQ(stored[i].delay_time, Events()->GetRecordItems()[i].stamp);
     }
-    EXPECT_TRUE(MouseGotNoMacro(*window_));
+    EXPECT_TRUE(MouseGotNoMacro());
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, MacroInsertTest,
@@ -245,9 +236,8 @@ TEST_F(MacroPageTest, TheEditorChangesAPauseAKeyPairAndAButtonPair) {
     const std::int32_t macro = NewMacro();
     ASSERT_TRUE(Insert(105));
     // A key pair from the dialog.
-    QTimer::singleShot(5, [this] {
-        auto* dialog = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow("RecordEditDlg"));
-        ASSERT_NE(dialog, nullptr);
+    WhenShown("RecordEditDlg", [this](DUI::MDialog& shown) {
+        DUI::MDialog* dialog = &shown;
         DUI::Testing::Focus(dialog->GetControl(34));
         ASSERT_TRUE(capture_->Deliver(65, "A", true));
         ASSERT_TRUE(DUI::Testing::Click(dialog->GetControl(35)));
@@ -301,7 +291,7 @@ TEST_F(MacroPageTest, TheEditorChangesAPauseAKeyPairAndAButtonPair) {
     EXPECT_EQ(clicks[0].value, 8);
     EXPECT_EQ(clicks[2].desc, "↑  Backward");
     EXPECT_EQ(clicks[2].value, 8);
-    EXPECT_TRUE(MouseGotNoMacro(*window_));
+    EXPECT_TRUE(MouseGotNoMacro());
 }
 
 TEST_F(MacroPageTest, DelayAndPlaySettingsAreClampedShownAndStored) {
@@ -403,14 +393,14 @@ TEST_F(MacroPageTest, TheEntryCountFollowsTheEditsAndALanguageChangeRewordsThePa
     NewMacro();
     ASSERT_TRUE(Insert(105));
     EXPECT_EQ(page_->shown_fit().needed, 2);
-    EXPECT_EQ(Title(kEntryCount), "Mouse entries: 2 of 101");
+    EXPECT_EQ(Title(kEntryCount), "Mouse entries: 2 / 101");
     EXPECT_EQ(Title(kTitle), Text(text::kMacroPageTitle));
     window_->ChangeLanguage(kLcidSimplifiedChinese);
     const LanguageTable chinese(ProgramFolder(), kLcidSimplifiedChinese);
     EXPECT_EQ(Title(kTitle), chinese.Text(text::kMacroPageTitle));
     EXPECT_EQ(Title(kRecord), chinese.Text(text::kStartRecording));
     EXPECT_EQ(Title(kDelayFixed), chinese.Text(text::kFixedDelay));
-    EXPECT_EQ(Title(kEntryCount), "鼠标条目：2 / 101");
+    EXPECT_EQ(Title(kEntryCount), "鼠标条目: 2 / 101");
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ TEST_F(MacroRecordingTest, ARecordedMacroAssignedToAButtonReachesTheMouseSlotExa
     ASSERT_GT(Store().SaveKeyFunction(row), 0);
     engine.worker().SetPendingMacro(4);
     engine.worker().Queue(task::kWriteButtons);
+    engine.worker().RunUntilIdle();
 
     std::vector<std::uint8_t> expected;
     for (const MacroEventEntry& entry : BuildMacroPayload(events, Variant::A)) {

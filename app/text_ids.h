@@ -248,6 +248,22 @@ inline constexpr int kButtonNameDpi = 705;
 inline constexpr int kButtonNameSideFront = 706;
 inline constexpr int kButtonNameSideRear = 707;
 
+// Device settings page: what the mouse is and how its firmware check went.
+inline constexpr int kDevicePageTitle = 1140;
+inline constexpr int kModelLabel = 1141;
+inline constexpr int kConnectionLabel = 1142;
+inline constexpr int kBatteryLabel = 1143;
+inline constexpr int kConnectedByCable = 1144;
+inline constexpr int kConnectedByReceiver = 1145;
+inline constexpr int kLinkUp = 1146;
+inline constexpr int kLinkDown = 1147;
+inline constexpr int kUpdateFirmwareButton = 1148;
+inline constexpr int kReceiverFirmwareButton = 1149;
+inline constexpr int kAboutButton = 1150;
+inline constexpr int kCheckFailed = 1151;
+inline constexpr int kCheckTimedOut = 1152;
+inline constexpr int kCheckCancelled = 1153;
+inline constexpr int kFirmwareHeading = 1154;
 // Macro page: the mouse's entry capacity, key capture and macro files (our own numbers).
 inline constexpr int kMacroTooLong = 1200;     // "%s\n%s: %d\n%s: %d" with 1210 and 1211
 inline constexpr int kMacroEntryCount = 1201;  // "%s: %d / %d", the macro's entries, then the mouse's
@@ -470,6 +486,21 @@ inline constexpr int kAllTextIds[] = {
     kButtonNameDpi,
     kButtonNameSideFront,
     kButtonNameSideRear,
+    kDevicePageTitle,
+    kModelLabel,
+    kConnectionLabel,
+    kBatteryLabel,
+    kConnectedByCable,
+    kConnectedByReceiver,
+    kLinkUp,
+    kLinkDown,
+    kUpdateFirmwareButton,
+    kReceiverFirmwareButton,
+    kAboutButton,
+    kCheckFailed,
+    kCheckTimedOut,
+    kCheckCancelled,
+    kFirmwareHeading,
     kMacroTooLong,
     kMacroEntryCount,
     kMacroTooLongCaption,

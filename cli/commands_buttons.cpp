@@ -5,7 +5,6 @@
 #include "app/text_ids.h"
 #include "catalog/device_description.h"
 #include "cli/commands.h"
-#include "cli/key_names.h"
 #include "cli/selector_items.h"
 #include "cli/session.h"
 #include "cli/store_views.h"
@@ -14,6 +13,7 @@
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
 #include "features/keys/key_function_model.h"
+#include "features/keys/key_names.h"
 #include "features/macros/macro_capacity.h"
 #include "store/config_store.h"
 
@@ -79,7 +79,7 @@ CommandResult PlanKey(CommandArgs& args, ButtonPlan& plan) {
     if (args.TakeFlag("--win")) bits |= kWinBit;
     if (args.TakeFlag("--alt")) bits |= kAltBit;
     if (CommandResult r = ExpectWords(args, 3, kButtonUsage); !r.ok()) return r;
-    const std::optional<NamedKey> key = FindKey(args.rest()[2]);
+    const std::optional<keys::NamedKey> key = keys::FindKey(args.rest()[2]);
     if (!key) return UsageError("unknown key name \"" + args.rest()[2] + "\" (see tarnwick-cli --help)");
     const int usage = VirtualKeyToHid(key->virtual_key);
     if (usage == 0 && bits == 0)

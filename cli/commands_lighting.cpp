@@ -6,17 +6,18 @@
 #include "cli/value_rules.h"
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
+#include "features/lighting/lighting_rules.h"
 #include "store/config_store.h"
 
 namespace tarnwick::cli {
 namespace {
 
-constexpr int kFeatureBrightness = 0x01;
-constexpr int kFeatureSpeed = 0x02;
-constexpr int kFeatureColourPicker = 0x10;
-constexpr int kFeatureColourSlots = 0x800;
-constexpr int kMaxLevel = 4;
-constexpr int kSlotCount = static_cast<int>(kLightColorCount);
+using lighting::kFeatureBrightness;
+using lighting::kFeatureColourPicker;
+using lighting::kFeatureColourSlots;
+using lighting::kFeatureSpeed;
+using lighting::kMaxLevel;
+using lighting::kSlotCount;
 constexpr char kLightingUsage[] =
     "lighting MODE [--brightness B] [--speed S] [--colour RRGGBB] [--slot K] | lighting reset";
 
@@ -68,15 +69,13 @@ CommandResult CheckFeatures(const LightingPlan& plan, const LightRecord& row, co
     return Success();
 }
 
+// The colour goes to the checked slot (the first one unless --slot says otherwise), by the
+// page's rule: the seven slots then become the row's colours.
 void ApplyColour(const LightingPlan& plan, LightRecord& row) {
-    const std::array<std::int32_t, kLightColorCount> slots = row.color_values;
-    row.color_values[0] = static_cast<std::int32_t>(*plan.colour);
-    if (!(row.config_func & kFeatureColourSlots)) return;
-    // The colour goes to the checked slot (the first one unless --slot says otherwise); the
-    // seven slots then become the row's colours.
-    std::array<std::int32_t, kLightColorCount> updated = slots;
-    updated[static_cast<std::size_t>(plan.slot.value_or(1) - 1)] = static_cast<std::int32_t>(*plan.colour);
-    row.color_values = updated;
+    lighting::SlotColours slot_colours{};
+    for (std::size_t i = 0; i < slot_colours.size(); ++i)
+        slot_colours[i] = static_cast<std::uint32_t>(row.color_values[i]);
+    row = lighting::ApplyColour(row, *plan.colour, slot_colours, plan.slot.value_or(1) - 1);
 }
 
 CommandResult Reset(Session& session, JsonValue& out) {

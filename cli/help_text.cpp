@@ -1,11 +1,11 @@
 #include "cli/commands.h"
-#include "cli/key_names.h"
+#include "features/keys/key_names.h"
 
 namespace tarnwick::cli {
 
 std::string HelpText() {
-    std::string keys;
-    for (const std::string& name : KeyNames()) keys += (keys.empty() ? "" : ", ") + name;
+    std::string key_list;
+    for (const std::string& name : keys::KeyNames()) key_list += (key_list.empty() ? "" : ", ") + name;
     return std::string(R"(Usage: tarnwick-cli [options] <command> [arguments]
 
 Configures the supported mice through the same engine as the Tarnwick program: every change is
@@ -84,7 +84,7 @@ Commands:
   update check                 newest program version on the update server
 
 Key names: )") +
-           keys + R"(
+           key_list + R"(
 
 Exit status: 0 success; 1 the mouse refused or did not answer (the message names the command
 and the reply); 2 usage error (nothing stored); 3 no supported device present; 4 refused by the

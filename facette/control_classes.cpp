@@ -6,6 +6,7 @@
 #include "facette/c_device_state.h"
 #include "facette/c_record_list.h"
 #include "facette/control_factory.h"
+#include "facette/light_slider.h"
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_edit.h"
@@ -46,6 +47,7 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"CDeviceList", CreatorOf<CDeviceList>()},
         {"CDeviceState", CreatorOf<CDeviceState>()},
         {"BatteryCtrl", CreatorOf<BatteryCtrl>()},
+        {"LightSlider", CreatorOf<LightSlider>()},
         {"MacroList", CreatorOf<MacroList>()},
         {"CRecordList", CreatorOf<CRecordList>()},
     };

@@ -55,7 +55,8 @@ void ControlWidget::mouseReleaseEvent(QMouseEvent* event) {
     control_->pressed_ = false;
     update();
     // A release outside the control is no click, as with any push button.
-    if (!rect().contains(event->position().toPoint()) && was_pressed) return;
+    if (!rect().contains(event->position().toPoint()) && was_pressed && !control_->TakesReleaseOutside())
+        return;
     control_->OnMouseUp(Pos(event), MouseButton(event));
 }
 

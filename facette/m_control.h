@@ -80,6 +80,8 @@ class MControl {
     virtual void OnEnabledChanged() {}
     // Controls that only show something let clicks through to what lies below.
     virtual bool IsInteractive() const { return true; }
+    // Controls that follow a drag (sliders, the palette) also see a release outside themselves.
+    virtual bool TakesReleaseOutside() const { return false; }
     virtual int NumberOfFrames() const { return 1; }
 
     // Sends a notification to the owner's OnMessage.

@@ -61,7 +61,15 @@ void MPalette::Pick(Point pos) {
 }
 
 void MPalette::OnMouseDown(Point pos, int button) {
-    if (button == kMouseLeft) Pick(pos);
+    if (button != kMouseLeft) return;
+    picking_ = true;
+    Pick(pos);
+}
+
+void MPalette::OnMouseUp(Point /*pos*/, int button) {
+    if (button != kMouseLeft || !picking_) return;
+    picking_ = false;
+    if (report_pick_end_) Notify(kNotifyClick, std::intptr_t(color_));
 }
 
 void MPalette::OnMouseMove(Point pos) {

@@ -1,6 +1,8 @@
 // MPalette: a colour field. Hue runs left to right; the upper half goes from white to the full
 // colour, the lower half from the full colour to black. A click or drag picks the colour under the
-// mouse and reports kNotifyPaletteChanged with it (COLORREF). Window thread only.
+// mouse and reports kNotifyPaletteChanged with it (COLORREF). A palette asked to (SetReportPickEnd)
+// also reports kNotifyClick with the colour when the button is released, so an owner can apply a
+// colour once instead of on every step of a drag. Window thread only.
 #pragma once
 
 #include "facette/m_control.h"
@@ -14,16 +16,22 @@ class MPalette : public MControl {
     ColorRef GetSelectColor() const { return color_; }
     // The colour of the field at a local point (clamped into the field).
     ColorRef ColorAt(Point pos) const;
+    // Off by default: owners that only follow the colour see no new notification.
+    void SetReportPickEnd(bool report) { report_pick_end_ = report; }
 
   protected:
     void OnPaint(QPainter& painter) override;
     void OnMouseDown(Point pos, int button) override;
     void OnMouseMove(Point pos) override;
+    void OnMouseUp(Point pos, int button) override;
+    bool TakesReleaseOutside() const override { return true; }
 
   private:
     void Pick(Point pos);
     Point PositionOf(ColorRef color) const;
     ColorRef color_ = 0x0000FF;
+    bool report_pick_end_ = false;
+    bool picking_ = false;
 };
 
 }  // namespace DUI

@@ -105,6 +105,29 @@ bool Drag(MControl* control, Point from, Point to) {
     return true;
 }
 
+bool Press(MControl* control, Point at) {
+    if (!Reachable(control)) return false;
+    SendMouse(control->Widget(), QEvent::MouseButtonPress, QPoint(at.x, at.y), Qt::LeftButton,
+              Qt::LeftButton);
+    ProcessEvents();
+    return true;
+}
+
+bool MoveHeld(MControl* control, Point to) {
+    if (!Reachable(control)) return false;
+    SendMouse(control->Widget(), QEvent::MouseMove, QPoint(to.x, to.y), Qt::NoButton, Qt::LeftButton);
+    ProcessEvents();
+    return true;
+}
+
+bool Release(MControl* control, Point at) {
+    if (!Reachable(control)) return false;
+    SendMouse(control->Widget(), QEvent::MouseButtonRelease, QPoint(at.x, at.y), Qt::LeftButton,
+              Qt::NoButton);
+    ProcessEvents();
+    return true;
+}
+
 bool Focus(MControl* control) {
     if (!Reachable(control)) return false;
     QWidget* widget = FocusWidget(control);

@@ -27,6 +27,10 @@ bool Click(MControl* control, Point local = Point{-1, -1});
 bool RightClick(MControl* control, Point local = Point{-1, -1});
 // Presses at `from`, moves to `to` and releases there.
 bool Drag(MControl* control, Point from, Point to);
+// The steps of a drag one by one: press at a point, move with the button held, release.
+bool Press(MControl* control, Point at);
+bool MoveHeld(MControl* control, Point to);
+bool Release(MControl* control, Point at);
 // Gives the control the keyboard focus, or takes it away.
 bool Focus(MControl* control);
 bool Unfocus(MControl* control);

@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libsodium-dev libudev-dev libxi-dev libx11-dev
   qt6-base-dev libgl-dev libxkbcommon-dev fonts-open-sans
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-apps libxkbcommon-x11-0 libxcb-cursor0
+  xvfb xauth xdotool x11-apps libxkbcommon-x11-0 libxcb-cursor0 libxtst-dev
   libxml2-utils python3 zip unzip
 )
 

@@ -27,9 +27,11 @@
 #include "ui/about_dlg.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/engine_host.h"
+#include "ui/input/default_key_capture.h"
 #include "ui/input/key_capture.h"
 #include "ui/message_box.h"
 #include "ui/mouse_palette_dlg.h"
+#include "ui/pages/device_settings_page.h"
 #include "ui/pages/macro_page.h"
 #include "ui/pages/page_set.h"
 #include "ui/tray_icon.h"
@@ -143,7 +145,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
     engine.post = [](std::function<void()> task) { DUI::PostToWindowThread(std::move(task)); };
     engine_ = std::make_unique<EngineHost>(std::move(engine), *this);
     tray_ = std::make_unique<TrayIcon>(*this);
-    if (options_.key_capture) key_capture_ = options_.key_capture();
+    key_capture_ = options_.key_capture ? options_.key_capture() : CreateDefaultKeyCapture();
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -797,6 +799,7 @@ void DeviceMainDlg::SetProfileTitle(const std::string& name) {
 void DeviceMainDlg::ShowBattery(int first, int /*second*/) {
     Post([this, first] {
         if (auto* battery = GetControlAs<DUI::BatteryCtrl>(kIdBattery)) battery->SetBattery(first);
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowBattery(first);
     });
 }
 
@@ -815,6 +818,7 @@ void DeviceMainDlg::SetStatusLabel(const std::string& label) {
         for (int number : {text::kStateNoDevice, text::kStateWired, text::kStateWireless})
             if (Text(number) == label) state_text_ = number;
         if (auto* state = GetControlAs<DUI::CDeviceState>(kIdStateLabel)) state->SetTitle(label);
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowConnection(state_text_);
     });
 }
 
@@ -920,7 +924,11 @@ void DeviceMainDlg::SelectStageCount(int /*count*/) {}
 void DeviceMainDlg::SelectStage(int /*stage*/, int /*dpi*/) {}
 void DeviceMainDlg::ShowDpiStages(const DpiStageDisplay& /*stages*/) {}
 void DeviceMainDlg::SelectReportRate(int /*rate_code*/) {}
-void DeviceMainDlg::ShowVersions(const VersionDisplay& /*versions*/) {}
+void DeviceMainDlg::ShowVersions(const VersionDisplay& versions) {
+    Post([this, versions] {
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowVersions(versions);
+    });
+}
 void DeviceMainDlg::MacroTooLong(int button_index, int entries) {
     Post([this, button_index, entries] {
         if (auto* macros = FindPage<MacroPage>()) macros->MacroTooLong(button_index, entries);
@@ -947,8 +955,24 @@ void DeviceMainDlg::EnableProgramUpdateButton(bool enabled) {
     });
 }
 
-void DeviceMainDlg::SetFirmwareUpdateLabel(const std::string& /*text*/) {}
-void DeviceMainDlg::EnableFirmwareUpdateButton(bool /*enabled*/) {}
+void DeviceMainDlg::SetFirmwareUpdateLabel(const std::string& label) {
+    Post([this, label] {
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->SetFirmwareLabel(label);
+    });
+}
+
+void DeviceMainDlg::EnableFirmwareUpdateButton(bool enabled) {
+    Post([this, enabled] {
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->EnableFirmwareButton(enabled);
+    });
+}
+
+void DeviceMainDlg::ShowCheckResult(update::OfferKind kind, update::CheckResult result) {
+    if (kind != update::OfferKind::kFirmware) return;
+    Post([this, result] {
+        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowCheckResult(result);
+    });
+}
 
 void DeviceMainDlg::PostUpdateOffer(update::OfferKind kind) {
     PostMessage(kMsgUpdateOffer, static_cast<uintptr_t>(kind), 0);

@@ -152,6 +152,7 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     void EnableProgramUpdateButton(bool enabled) override;
     void SetFirmwareUpdateLabel(const std::string& text) override;
     void EnableFirmwareUpdateButton(bool enabled) override;
+    void ShowCheckResult(update::OfferKind kind, update::CheckResult result) override;
     void PostUpdateOffer(update::OfferKind kind) override;
     void PostDownloadProgress(int percent) override;
     void ShowFirmwareStep(const std::string& text, int percent) override;
@@ -201,8 +202,8 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     std::unique_ptr<UpdateTipDlg> update_tip_;
     std::unique_ptr<KeyCapture> key_capture_;
     std::vector<std::unique_ptr<Page>> pages_;
-    std::shared_ptr<const DeviceDescription> description_;
     std::shared_ptr<bool> alive_;
+    std::shared_ptr<const DeviceDescription> description_;
     int current_item_ = 1;
     int last_tab_ = 1;
     double vertical_scale_ = 1.0;

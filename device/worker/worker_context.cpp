@@ -66,6 +66,12 @@ void WorkerContext::RefreshDpiPage() {
 void WorkerContext::RefreshLightingPage() {
     if (!parts.description.lighting_page()) return;
     EnsureLightRows(parts.store, state.active_profile, parts.description);
+    // The page fills itself later, on the window thread; a write that follows at once (write-all
+    // after a profile switch) must already send the profile's active mode.
+    // (A mode without a row keeps the current effect, as the page then keeps showing one.)
+    const std::int32_t active = parts.store.GetActiveLightMode(state.active_profile);
+    LightRecord row;
+    if (parts.store.GetLight(state.active_profile, active, row)) state.light_effect = active;
     parts.view.RefreshPage(DevicePage::Lighting);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Real-process tests of the windowed program on a virtual X display (run it under xvfb-run):
 # "-hide" starts hidden; a second start brings the first window forward and ends with 0; the
-# main window is photographed in its three states; the close button ends the program with 0.
+# main window is photographed in its three states and on the macro page; the close button ends
+# the program with 0.
 # Usage: real_window_test.sh <tarnwick> <tarnwick_grab_window> <folder for the pictures>
 set -uo pipefail
 program=$1
@@ -51,6 +52,33 @@ if [ -n "$window" ]; then
     click "$window" 366 434  # the first card of the device list
     sleep 1.5
     "$grab" "$window" "$out/main-device-view.png" || fail "no picture of the device view"
+    click "$window" 100 380  # the macro tab
+    sleep 0.5
+    click "$window" 288 646  # "New macro", twice
+    sleep 0.3
+    click "$window" 288 646
+    sleep 0.3
+    for item in 505 569; do  # the insert menu opens above its button: left click, right click
+        click "$window" 566 646
+        sleep 0.5
+        click "$window" 580 "$item"
+        sleep 0.3
+    done
+    click "$window" 600 199  # the first event: the editor shows it
+    sleep 0.3
+    "$grab" "$window" "$out/page-macros.png" || fail "no picture of the macro page"
+    # The tab column starts at y 170 with items 60 high: lighting is the fifth, device the sixth.
+    click "$window" 100 440
+    sleep 1
+    # Breathing, the mode with every group: open the mode box, choose its second item.
+    click "$window" 545 167
+    sleep 0.5
+    click "$window" 545 244
+    sleep 2.5  # past the save tip
+    "$grab" "$window" "$out/page-lighting.png" || fail "no picture of the lighting page"
+    click "$window" 100 500
+    sleep 1
+    "$grab" "$window" "$out/page-device.png" || fail "no picture of the device page"
     if [ -n "$simulator" ]; then
         click "$simulator" 130 116  # "Unplug cable"
         sleep 1.5

@@ -26,24 +26,24 @@ struct Placed {
 };
 // Three columns right of the tab column: macros, events, recording and settings with the editor.
 constexpr Placed kPlaces[] = {
-    {kTitle, {231, 62, 900, 104}},           {kListHeading, {231, 116, 471, 146}},
-    {kMacroList, {231, 152, 471, 616}},      {kNewMacro, {231, 628, 346, 664}},
-    {kDeleteMacro, {356, 628, 471, 664}},    {kEventsHeading, {501, 116, 921, 146}},
-    {kListBackground, {501, 152, 921, 596}}, {kColumnNumber, {513, 152, 571, 180}},
-    {kColumnType, {571, 152, 691, 180}},     {kColumnEvent, {691, 152, 921, 180}},
-    {kEventList, {505, 184, 917, 592}},      {kEntryCount, {501, 598, 921, 622}},
-    {kInsertMenu, {501, 628, 631, 664}},     {kDeleteEvent, {641, 628, 771, 664}},
-    {kClearEvents, {781, 628, 921, 664}},    {kRecord, {951, 116, 1130, 152}},
-    {kDelayHeading, {951, 168, 1270, 196}},  {kDelayNone, {951, 200, 1270, 228}},
-    {kDelayRecorded, {951, 230, 1270, 258}}, {kDelayFixed, {951, 260, 1090, 288}},
-    {kDelayTime, {1095, 260, 1175, 288}},    {kDelayUnit, {1180, 260, 1230, 288}},
-    {kPlayHeading, {951, 304, 1270, 332}},   {kPlayMode1, {951, 336, 1270, 364}},
-    {kPlayMode2, {951, 366, 1270, 394}},     {kPlayCount, {951, 396, 1090, 424}},
-    {kPlayTimes, {1095, 396, 1175, 424}},    {kEditorBackground, {951, 444, 1270, 664}},
-    {kKindLabel, {966, 460, 1060, 490}},     {kKindBox, {1065, 460, 1255, 490}},
-    {kValueLabel, {966, 504, 1060, 534}},    {kValueField, {1065, 504, 1255, 534}},
-    {kButtonBox, {1065, 504, 1255, 534}},    {kMoveUp, {1065, 552, 1093, 580}},
-    {kMoveDown, {1103, 552, 1131, 580}},
+    {kPageBackground, {216, 108, 1285, 680}},   {kTitle, {231, 62, 900, 104}},
+    {kListHeading, {231, 116, 471, 146}},       {kMacroList, {231, 152, 471, 616}},
+    {kNewMacro, {231, 628, 346, 664}},          {kDeleteMacro, {356, 628, 471, 664}},
+    {kEventsHeading, {501, 116, 921, 146}},     {kListBackground, {501, 152, 921, 596}},
+    {kColumnNumber, {513, 152, 571, 180}},      {kColumnType, {571, 152, 691, 180}},
+    {kColumnEvent, {691, 152, 921, 180}},       {kEventList, {505, 184, 917, 592}},
+    {kEntryCount, {501, 598, 921, 622}},        {kInsertMenu, {501, 628, 631, 664}},
+    {kDeleteEvent, {641, 628, 771, 664}},       {kClearEvents, {781, 628, 921, 664}},
+    {kRecord, {951, 116, 1130, 152}},           {kDelayHeading, {951, 168, 1270, 196}},
+    {kDelayNone, {951, 200, 1270, 228}},        {kDelayRecorded, {951, 230, 1270, 258}},
+    {kDelayFixed, {951, 260, 1090, 288}},       {kDelayTime, {1095, 260, 1175, 288}},
+    {kDelayUnit, {1180, 260, 1230, 288}},       {kPlayHeading, {951, 304, 1270, 332}},
+    {kPlayMode1, {951, 336, 1270, 364}},        {kPlayMode2, {951, 366, 1270, 394}},
+    {kPlayCount, {951, 396, 1090, 424}},        {kPlayTimes, {1095, 396, 1175, 424}},
+    {kEditorBackground, {951, 444, 1270, 664}}, {kKindLabel, {966, 460, 1060, 490}},
+    {kKindBox, {1065, 460, 1255, 490}},         {kValueLabel, {966, 504, 1060, 534}},
+    {kValueField, {1065, 504, 1255, 534}},      {kButtonBox, {1065, 504, 1255, 534}},
+    {kMoveUp, {1065, 552, 1093, 580}},          {kMoveDown, {1103, 552, 1131, 580}},
 };
 
 struct FixedText {
@@ -114,6 +114,7 @@ void MacroPage::Notice(int caption, const std::string& message) {
 void MacroPage::Create() {
     DUI::MControl* page = window_.GetControl(kIdMacroPage);
     if (!page) return;
+    window_.CreateArea(page, "MPicture", kPageBackground, DUI::Rect{}, "img_area_bkg.png");
     if (auto* title = dynamic_cast<DUI::MText*>(window_.CreateArea(page, "MText", kTitle, DUI::Rect{}))) {
         title->SetFont(kTitleFontSize);
         title->SetFontWidth(600);
@@ -212,7 +213,8 @@ void MacroPage::Layout(int /*w*/, int /*h*/, double vertical_scale) {
         const int top = scaled(placed.rect.top);
         // Rows keep their height; lists and panels stretch with the window.
         const bool stretches = placed.id == kMacroList || placed.id == kEventList ||
-                               placed.id == kListBackground || placed.id == kEditorBackground;
+                               placed.id == kListBackground || placed.id == kEditorBackground ||
+                               placed.id == kPageBackground;
         const int bottom = stretches ? scaled(placed.rect.bottom) : top + placed.rect.Height();
         control->SetRect(DUI::Rect{placed.rect.left, top, placed.rect.right, bottom});
     }

@@ -38,8 +38,10 @@ inline constexpr int kButtonBox = 188;
 inline constexpr int kValueLabel = 189;
 inline constexpr int kMoveUp = 190;
 inline constexpr int kMoveDown = 191;
-// Our own: the entry count of the macro against what the mouse holds, under the event list.
-inline constexpr int kEntryCount = 192;
+// Our own: the entry count of the macro against what the mouse holds, under the event list, and
+// the panel behind the page (it hides the frame's mouse picture).
+inline constexpr int kEntryCount = 1250;
+inline constexpr int kPageBackground = 1251;
 
 inline constexpr char kDelayGroup[] = "IDC_MACRO_STC_DELAYSET";
 inline constexpr char kPlayGroup[] = "IDC_MACRO_RADIO_LOOP1";

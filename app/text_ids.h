@@ -248,6 +248,18 @@ inline constexpr int kButtonNameDpi = 705;
 inline constexpr int kButtonNameSideFront = 706;
 inline constexpr int kButtonNameSideRear = 707;
 
+// Performance page: headings and labels (numbers 1080..1139 are this page's own).
+inline constexpr int kDpiStagesHeading = 1080;
+inline constexpr int kStageCountLabel = 1081;
+inline constexpr int kReportRateHeading = 1082;
+inline constexpr int kLiftOffLabel = 1083;
+inline constexpr int kSensorLabel = 1084;
+inline constexpr int kResponseTimeLabel = 1085;
+inline constexpr int kSleepTimeLabel = 1086;
+inline constexpr int kWakeOnMove = 1087;
+inline constexpr int kLightsOffMoving = 1088;
+inline constexpr int kSystemMouseSettings = 1089;
+inline constexpr int kStageColourTooltip = 1090;
 // Device settings page: what the mouse is and how its firmware check went.
 inline constexpr int kDevicePageTitle = 1140;
 inline constexpr int kModelLabel = 1141;
@@ -486,6 +498,17 @@ inline constexpr int kAllTextIds[] = {
     kButtonNameDpi,
     kButtonNameSideFront,
     kButtonNameSideRear,
+    kDpiStagesHeading,
+    kStageCountLabel,
+    kReportRateHeading,
+    kLiftOffLabel,
+    kSensorLabel,
+    kResponseTimeLabel,
+    kSleepTimeLabel,
+    kWakeOnMove,
+    kLightsOffMoving,
+    kSystemMouseSettings,
+    kStageColourTooltip,
     kDevicePageTitle,
     kModelLabel,
     kConnectionLabel,

@@ -61,7 +61,8 @@ CommandResult PlanDpiStage(const std::vector<std::string>& words, SetPlan& plan)
     if (CommandResult r = NumberArg(words[1], 0, kLastStage, "stage", stage); !r.ok()) return r;
     if (CommandResult r = NumberArg(words[2], -kMaxTypedDpi, kMaxTypedDpi, "DPI", typed); !r.ok()) return r;
     plan.apply = [stage, typed](Session& session, JsonValue& out) {
-        const int dpi = SnapTypedDpi(static_cast<std::uint16_t>(session.SensorCode()), typed);
+        const int dpi =
+            SnapTypedDpi(static_cast<std::uint16_t>(session.SensorCode()), session.variant(), typed);
         out.Set("stage", stage).Set("typed", typed).Set("dpi", dpi);
         if (CommandResult r = StoreAll(session, {{setting::DpiGroupValue(stage), dpi}}); !r.ok()) return r;
         return Send(session, task::kWriteDpiStages, out);

@@ -1,6 +1,6 @@
-// The value rules the performance and lighting pages apply to what the user enters, for the
-// command-line front end: typed DPI values onto the sensor's grid, report rates in Hz, sleep
-// times in seconds, colours as RRGGBB. Pure functions; usable from any thread.
+// The value rules the pages apply to what the user enters, for the command-line front end:
+// typed DPI values onto the sensor's grid, report rates in Hz and sleep times in seconds (the
+// performance page's rules, from features/), colours as RRGGBB. Pure functions; any thread.
 #pragma once
 
 #include <cstdint>
@@ -9,30 +9,23 @@
 #include <vector>
 
 #include "base/variant.h"
+#include "features/dpi/dpi_scale.h"
+#include "features/performance/performance_rules.h"
 
 namespace tarnwick::cli {
 
-// A typed DPI value rounded down onto the grid of `sensor_code` and bounded (the stage
-// control's edit-field rule).
-int SnapTypedDpi(std::uint16_t sensor_code, int typed);
-
-// The highest-rate indicator of a mouse that offers 2000 to 8000 Hz.
-inline constexpr int kRateIndex8000 = 7;
-
-struct ReportRate {
-    int hz;
-    int code;   // the stored and sent rate code
-    bool fast;  // offered only to mice whose highest-rate indicator is 7
-};
-const std::vector<ReportRate>& ReportRates();
-std::optional<ReportRate> RateOfHz(int hz);
-std::optional<ReportRate> RateOfCode(int code);
-
-// Sleep time in seconds to the stored units of ten seconds; only the values the sleep list
-// offers in `variant`.
-std::optional<int> SleepUnitsOfSeconds(int seconds, Variant variant);
-std::vector<int> SleepChoicesInSeconds(Variant variant);
-inline constexpr int kSecondsPerSleepUnit = 10;
+// Typed DPI, report rates, sleep times and the response-time bounds are the pages' own rules.
+using dpi::SnapTypedDpi;
+using performance::kMaxResponseTime;
+using performance::kMinResponseTime;
+using performance::kRateIndex8000;
+using performance::kSecondsPerSleepUnit;
+using performance::RateOfCode;
+using performance::RateOfHz;
+using performance::ReportRate;
+using performance::ReportRates;
+using performance::SleepChoicesInSeconds;
+using performance::SleepUnitsOfSeconds;
 
 // "RRGGBB" (an optional leading '#') as a colour with red in the low byte; nothing when it is
 // not six hexadecimal digits.
@@ -41,8 +34,6 @@ std::optional<std::uint32_t> ParseRgb(const std::string& text);
 std::string RgbText(std::uint32_t colour);
 
 // Bounds of the fields the pages clamp instead of refusing.
-inline constexpr int kMinResponseTime = 0;
-inline constexpr int kMaxResponseTime = 20;
 inline constexpr int kMinRepeatFirst = 5;
 inline constexpr int kMinRepeatSecond = 0;
 inline constexpr int kMaxRepeatValue = 255;

@@ -6,6 +6,8 @@
 #include "facette/c_device_state.h"
 #include "facette/c_record_list.h"
 #include "facette/control_factory.h"
+#include "facette/dpi_control.h"
+#include "facette/dpi_slider.h"
 #include "facette/light_slider.h"
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
@@ -15,6 +17,8 @@
 #include "facette/m_tab_ctrl.h"
 #include "facette/m_text.h"
 #include "facette/macro_list.h"
+#include "facette/number_edit.h"
+#include "facette/reporte_ctrl.h"
 
 namespace DUI {
 namespace {
@@ -47,6 +51,9 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"CDeviceList", CreatorOf<CDeviceList>()},
         {"CDeviceState", CreatorOf<CDeviceState>()},
         {"BatteryCtrl", CreatorOf<BatteryCtrl>()},
+        {"DPIControl", CreatorOf<DPIControl>()},
+        {"DPISlider", CreatorOf<DPISlider>()},
+        {"ReporteCtrl", CreatorOf<ReporteCtrl>()},
         {"LightSlider", CreatorOf<LightSlider>()},
         {"MacroList", CreatorOf<MacroList>()},
         {"CRecordList", CreatorOf<CRecordList>()},

@@ -1,11 +1,10 @@
-// MEdit and NumberEdit; see m_edit.h.
+// MEdit; see m_edit.h.
 #include "facette/m_edit.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "base/number_text.h"
 #include "facette/manager.h"
 #include "facette/skin_paint.h"
 
@@ -137,20 +136,6 @@ void MEdit::OnPaint(QPainter& painter) {
     }
     paint::DrawNine(painter, paint::ToQRect(ClientRect()), image, frame, NumberOfFrames(),
                     QMargins(b, b, b, b));
-}
-
-void NumberEdit::Init() {
-    MEdit::Init();
-    SetNumberOnly(true);
-    SetAlignment(kAlignCenter);
-}
-
-int NumberEdit::GetNumber() const {
-    return tarnwick::ParseLeadingInt(GetTitle());
-}
-
-void NumberEdit::SetNumber(int value) {
-    SetTitle(std::to_string(value));
 }
 
 }  // namespace DUI

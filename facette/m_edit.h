@@ -1,6 +1,6 @@
 // Edit fields. MEdit reports text typed by the user as kNotifyTextChanged, gaining the focus as
 // kNotifyFocusGained, and Enter or losing the focus as kNotifyEditDone. Text set by the program
-// (SetTitle) reports nothing. NumberEdit takes digits only. Window thread only.
+// (SetTitle) reports nothing. NumberEdit (number_edit.h) is its digits-only form. Window thread only.
 #pragma once
 
 #include <string>
@@ -37,15 +37,6 @@ class MEdit : public MControlFont {
     QLineEdit* edit_ = nullptr;
     int limit_ = 0;
     bool digits_only_ = false;
-};
-
-class NumberEdit : public MEdit {
-  public:
-    int GetNumber() const;
-    void SetNumber(int value);
-
-  protected:
-    void Init() override;
 };
 
 }  // namespace DUI

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "facette/dpi_control.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_control.h"
 #include "facette/m_edit.h"
@@ -61,6 +62,7 @@ bool ClickWith(MControl* control, Point local, Qt::MouseButton button) {
 
 QWidget* FocusWidget(MControl* control) {
     if (auto* edit = dynamic_cast<MEdit*>(control)) return edit->LineEdit();
+    if (auto* stages = dynamic_cast<DPIControl*>(control)) return stages->LineEdit();
     return control->Widget();
 }
 

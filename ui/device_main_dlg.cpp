@@ -34,6 +34,7 @@
 #include "ui/pages/device_settings_page.h"
 #include "ui/pages/macro_page.h"
 #include "ui/pages/page_set.h"
+#include "ui/pages/performance_page.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_ids.h"
 #include "ui/update_dialogs.h"
@@ -141,6 +142,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
     engine.texts = [this](int number) { return Text(number); };
     engine.simulate = options_.simulate;
     engine.simulate_type = options_.simulate_type;
+    engine.simulate_config = options_.simulate_config;
     engine.check_updates = options_.check_updates;
     engine.post = [](std::function<void()> task) { DUI::PostToWindowThread(std::move(task)); };
     engine_ = std::make_unique<EngineHost>(std::move(engine), *this);
@@ -918,12 +920,37 @@ void DeviceMainDlg::StopMacroRecording() {
     });
 }
 
-void DeviceMainDlg::SetDpiLimits(const SensorLimits& /*limits*/) {}
-void DeviceMainDlg::SetHighestRateIndex(int /*index*/) {}
-void DeviceMainDlg::SelectStageCount(int /*count*/) {}
-void DeviceMainDlg::SelectStage(int /*stage*/, int /*dpi*/) {}
-void DeviceMainDlg::ShowDpiStages(const DpiStageDisplay& /*stages*/) {}
-void DeviceMainDlg::SelectReportRate(int /*rate_code*/) {}
+// The performance page's calls.
+void DeviceMainDlg::SetDpiLimits(const SensorLimits& limits) {
+    Post([this, limits] {
+        if (auto* page = FindPage<PerformancePage>()) page->SetDpiLimits(limits);
+    });
+}
+void DeviceMainDlg::SetHighestRateIndex(int index) {
+    Post([this, index] {
+        if (auto* page = FindPage<PerformancePage>()) page->SetHighestRateIndex(index);
+    });
+}
+void DeviceMainDlg::SelectStageCount(int count) {
+    Post([this, count] {
+        if (auto* page = FindPage<PerformancePage>()) page->SelectStageCount(count);
+    });
+}
+void DeviceMainDlg::SelectStage(int stage, int dpi) {
+    Post([this, stage, dpi] {
+        if (auto* page = FindPage<PerformancePage>()) page->SelectStage(stage, dpi);
+    });
+}
+void DeviceMainDlg::ShowDpiStages(const DpiStageDisplay& stages) {
+    Post([this, stages] {
+        if (auto* page = FindPage<PerformancePage>()) page->ShowDpiStages(stages);
+    });
+}
+void DeviceMainDlg::SelectReportRate(int rate_code) {
+    Post([this, rate_code] {
+        if (auto* page = FindPage<PerformancePage>()) page->SelectReportRate(rate_code);
+    });
+}
 void DeviceMainDlg::ShowVersions(const VersionDisplay& versions) {
     Post([this, versions] {
         if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowVersions(versions);

@@ -25,7 +25,10 @@
 
 namespace tarnwick {
 class AppRegistry;
-}
+namespace sim {
+struct SimMouseConfig;
+}  // namespace sim
+}  // namespace tarnwick
 
 namespace tarnwick::ui {
 
@@ -48,6 +51,8 @@ struct MainWindowOptions {
     AppRegistry* registry = nullptr;
     bool simulate = false;
     int simulate_type = 0;  // model of the simulated mouse (0: the first)
+    // Adjusts the simulated mouse before it is made (tests: sensor, rate capability).
+    std::function<void(sim::SimMouseConfig&)> simulate_config;
     // The autorun entry and the program it starts.
     std::filesystem::path autostart_file;
     std::filesystem::path executable;

@@ -36,6 +36,7 @@ void EngineHost::Prepare() {
         sim::SimMouseConfig config;
         sim_model_ = FindSimulatedModel(*catalog_, options_.simulate_type);
         if (!sim_model_.dev_id.empty()) config.model_code = sim_model_.dev_id;
+        if (options_.simulate_config) options_.simulate_config(config);
         sim_mouse_ = sim_->CreateMouse(config);
         PlugSimCable();
         sim_->AddListener(this);

@@ -34,7 +34,8 @@ class UdevMonitor;
 class WorkerUpdates;
 namespace sim {
 class SimBackend;
-}
+struct SimMouseConfig;
+}  // namespace sim
 
 namespace ui {
 
@@ -52,8 +53,10 @@ struct EngineOptions {
     std::filesystem::path user_data_folder;
     AppRegistry* registry = nullptr;
     TextSource texts;
-    bool simulate = false;      // one simulated mouse, plugged by cable at start
-    int simulate_type = 0;      // its model (0: the catalogue's first)
+    bool simulate = false;  // one simulated mouse, plugged by cable at start
+    int simulate_type = 0;  // its model (0: the catalogue's first)
+    // Adjusts the simulated mouse before it is made (sensor, rate capability, ...).
+    std::function<void(sim::SimMouseConfig&)> simulate_config;
     bool check_updates = true;  // install the update tasks (version checks over the network)
     // Hands a closure to the window thread (the ordered channel).
     std::function<void(std::function<void()>)> post;

@@ -129,7 +129,7 @@ void MouseWriter::WriteDpiStages() {
     limits.max_dpi = state.dpi_max;
     for (int s = 0; s < kDpiStageCount; ++s) {
         const int dpi = ClampDpi(limits, StoredInt(context_, setting::DpiGroupValue(s)));
-        stages.raw[s] = EncodeDpi(state.sensor_code, dpi);
+        stages.raw[s] = EncodeDpi(state.sensor_code, dpi, context_.parts.variant);
     }
     Exchange(context_, BuildSetDpiStages(stages), "0x03: 设置鼠标DPI数据失败");
 }
@@ -172,10 +172,20 @@ void MouseWriter::RestoreLighting() {
 }
 
 void MouseWriter::RestoreDpi() {
-    context_.parts.description.WriteDefaults(true, context_.parts.store, context_.parts.variant);
+    LoadDpiDefaults();
     ShowRestoredDpi();
     WriteDpiStages();
     WriteDpiColours();
+}
+
+void MouseWriter::LoadDpiDefaults() {
+    context_.parts.description.WriteDefaults(true, context_.parts.store, context_.parts.variant);
+    // A default stage beyond the default count is shown as stage 0; it is stored and sent as
+    // that stage too, so the page, the store and the mouse name the same stage.
+    const int count = StoredInt(context_, setting::kDpiCount);
+    const int index = StoredInt(context_, setting::kDpiIndex);
+    if (index < 0 || index >= count)
+        context_.parts.store.SetValue(context_.state.active_profile, setting::kDpiIndex, "0");
 }
 
 void MouseWriter::ShowRestoredDpi() {
@@ -213,9 +223,14 @@ void MouseWriter::FactoryReset() {
     RefreshLightingPage(c);
     c.parts.view.RefreshPage(DevicePage::Buttons);
     c.parts.view.RefreshPage(DevicePage::Macros);
-    c.parts.description.WriteDefaults(true, c.parts.store, c.parts.variant);
+    LoadDpiDefaults();
     c.RefreshDpiPage();
     RefreshLightingPage(c);
+    // The mouse came back with its own factory stages while the store took the description's:
+    // send the store's, or the first press of the mouse's DPI button could name the very stage
+    // the program already shows and be taken for no change.
+    WriteDpiStages();
+    WriteDpiColours();
 }
 
 }  // namespace tarnwick

@@ -37,6 +37,8 @@ class MouseWriter {
   private:
     void SendPendingMacro();
     void ShowRestoredDpi();
+    // The description's DPI defaults into the active profile, with a selected stage in use.
+    void LoadDpiDefaults();
 
     WorkerContext& context_;
     StateReader& reader_;

@@ -74,7 +74,7 @@ void ReadDpiStages(WorkerContext& context, ReadValues& values) {
     values.Set(setting::kDpiCount, stages->count);
     values.Set(setting::kDpiIndex, stages->selected);
     for (int s = 0; s < kDpiStageCount; ++s) {
-        const int dpi = DecodeDpi(context.state.sensor_code, stages->raw[s]);
+        const int dpi = DecodeDpi(context.state.sensor_code, stages->raw[s], context.parts.variant);
         // A value below the lowest DPI can only be noise; the stored stage stays as it was.
         if (dpi >= kMinStoredDpi) values.Set(setting::DpiGroupValue(s), dpi);
     }

@@ -14,6 +14,7 @@
 #include "facette/m_combo_box.h"
 #include "facette/m_dialog.h"
 #include "facette/m_edit.h"
+#include "facette/number_edit.h"
 #include "facette/m_palette.h"
 #include "facette/m_progress.h"
 #include "facette/m_tab_ctrl.h"

@@ -22,10 +22,10 @@ TEST(ValueRulesTest, TypedDpiIsRoundedDownOntoTheSensorGridAndBounded) {
         {0x11, 23999, 23000}, {0x11, 30000, 24000}, {0x11, 10050, 10000}, {0x11, 11999, 11900},
         {0x11, 49, 50},       {0x11, 12001, 13000}, {0x25, 7600, 7000},   {0x25, 99, 100},
         {0x25, 4999, 4900},   {0x25, 20000, 10000}, {0x26, 150, 200},     {0x26, 10100, 10000},
-        {0x35, 16099, 16000}, {0x19, 30000, 26000}, {0x95, 75, 50},       {0x11, -5, 50},
+        {0x35, 16099, 16000}, {0x19, 30000, 30000}, {0x95, 75, 100},      {0x11, -5, 50},
     };
     for (const DpiCase& c : cases) {
-        EXPECT_EQ(SnapTypedDpi(c.sensor, c.typed), c.expected)
+        EXPECT_EQ(SnapTypedDpi(c.sensor, Variant::A, c.typed), c.expected)
             << std::hex << c.sensor << std::dec << " " << c.typed;
     }
 }

@@ -12,7 +12,9 @@ namespace {
 
 // The DPI scale of each sensor as the DPI slider walks it (position -> DPI), written out
 // independently of the codec: these are the values the program writes.
-int ScaleDpi(std::uint16_t sensor, int p) {
+int ScaleDpi(std::uint16_t sensor, Variant variant, int p) {
+    // Variant B knows neither 0x19 nor 0x95: they take the row of every other sensor.
+    if (variant == Variant::B && (sensor == 0x19 || sensor == 0x95)) sensor = 0;
     switch (sensor) {
         case 0x04:
         case 0x10:
@@ -34,10 +36,10 @@ int ScaleDpi(std::uint16_t sensor, int p) {
     }
 }
 
-std::set<int> Scale(std::uint16_t sensor, const SensorLimits& limits) {
+std::set<int> Scale(std::uint16_t sensor, Variant variant, const SensorLimits& limits) {
     std::set<int> points;
-    for (int p = 0; ScaleDpi(sensor, p) <= limits.max_dpi; ++p) {
-        if (ScaleDpi(sensor, p) >= limits.step) points.insert(ScaleDpi(sensor, p));
+    for (int p = 0; ScaleDpi(sensor, variant, p) <= limits.max_dpi; ++p) {
+        if (ScaleDpi(sensor, variant, p) >= limits.step) points.insert(ScaleDpi(sensor, variant, p));
     }
     return points;
 }
@@ -59,8 +61,8 @@ std::vector<SensorCase> AllSensorRows() {
 TEST(DpiCodecTest, EveryScaleValueReadsBackUnchanged) {
     for (const SensorCase& c : AllSensorRows()) {
         const SensorLimits limits = LookupSensorLimits(c.code, c.variant);
-        for (int dpi : Scale(c.code, limits)) {
-            EXPECT_EQ(DecodeDpi(c.code, EncodeDpi(c.code, dpi)), dpi)
+        for (int dpi : Scale(c.code, c.variant, limits)) {
+            EXPECT_EQ(DecodeDpi(c.code, EncodeDpi(c.code, dpi, c.variant), c.variant), dpi)
                 << "sensor " << c.code << " dpi " << dpi;
         }
     }
@@ -71,12 +73,12 @@ TEST(DpiCodecTest, EveryScaleValueReadsBackUnchanged) {
 TEST(DpiCodecTest, EveryValueUpToTheMaximumReadsBackAsItsScaleFloor) {
     for (const SensorCase& c : AllSensorRows()) {
         const SensorLimits limits = LookupSensorLimits(c.code, c.variant);
-        const std::set<int> scale = Scale(c.code, limits);
+        const std::set<int> scale = Scale(c.code, c.variant, limits);
         int mismatches = 0;
         for (int dpi = limits.step; dpi <= limits.max_dpi && mismatches < 5; ++dpi) {
             // Below the first scale point (0x19 in variant B, whose step is 50) saturates to it.
             const int floor = dpi < *scale.begin() ? *scale.begin() : *std::prev(scale.upper_bound(dpi));
-            const int back = DecodeDpi(c.code, EncodeDpi(c.code, dpi));
+            const int back = DecodeDpi(c.code, EncodeDpi(c.code, dpi, c.variant), c.variant);
             if (back != floor) {
                 ++mismatches;
                 ADD_FAILURE() << "sensor " << c.code << " dpi " << dpi << " read back " << back << " not "
@@ -93,8 +95,8 @@ TEST(DpiCodecTest, RawValuesRiseWithTheScale) {
     for (const SensorCase& c : AllSensorRows()) {
         const SensorLimits limits = LookupSensorLimits(c.code, c.variant);
         int previous = -1;
-        for (int dpi : Scale(c.code, limits)) {
-            const int raw = EncodeDpi(c.code, dpi);
+        for (int dpi : Scale(c.code, c.variant, limits)) {
+            const int raw = EncodeDpi(c.code, dpi, c.variant);
             EXPECT_GT(raw, previous) << "sensor " << c.code << " dpi " << dpi;
             previous = raw;
         }
@@ -121,11 +123,23 @@ TEST(DpiCodecTest, KnownWireValues) {
     }
 }
 
+// The joint's raw value is never written: a value between the two parts goes out as the point
+// below (whose meaning is known), and the joint value, should a mouse report it, reads as that point.
 TEST(DpiCodecTest, JointRawValuesThatAreNeverWrittenReadAsTheScalePointBelow) {
     EXPECT_EQ(DecodeDpi(0x19, 160), 16000);
     EXPECT_EQ(DecodeDpi(0x26, 50), 5000);
-    EXPECT_EQ(EncodeDpi(0x19, 16500), 160);
-    EXPECT_EQ(EncodeDpi(0x26, 5400), 50);
+    EXPECT_EQ(EncodeDpi(0x19, 16500), 159);
+    EXPECT_EQ(EncodeDpi(0x26, 5400), 49);
+}
+
+// Variant B has no rows for 0x19 and 0x95: their limits and their wire values are the shared row's.
+TEST(DpiCodecTest, VariantBEncodesTheTwoVariantACodesAsAnyOtherSensor) {
+    for (std::uint16_t code : {0x19, 0x95}) {
+        EXPECT_EQ(EncodeDpi(code, 800, Variant::B), 15) << code;
+        EXPECT_EQ(DecodeDpi(code, 15, Variant::B), 800) << code;
+        EXPECT_EQ(EncodeDpi(code, 26000, Variant::B), 519) << code;
+    }
+    EXPECT_EQ(EncodeDpi(0x19, 800, Variant::A), 7);
 }
 
 // 12001..12999 must not reach the raw values of 13000 DPI and above.

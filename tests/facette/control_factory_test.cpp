@@ -20,7 +20,8 @@ const char* const kFrameClasses[] = {
     "CImageButton", "CHelpButton", "CTextButton", "CIconButton", "CCheckButton", "CRadioButton",
     "CColorButton", "MEdit",       "NumberEdit",  "MComboBox",    "MComboBox2",
     "MTabCtrl",     "MTabLayout",  "MProgress",   "MProgress2",   "MPalette",
-    "CArea",        "CRoundArea",  "CDeviceList", "CDeviceState", "BatteryCtrl"};
+    "CArea",        "CRoundArea",  "CDeviceList", "CDeviceState", "BatteryCtrl",
+    "DPIControl",   "DPISlider",   "ReporteCtrl", "LightSlider"};
 
 TEST_F(FacetteTest, EveryClassIsMadeByNameAndFoundById) {
     RecorderDlg& dlg = MakeDialog();

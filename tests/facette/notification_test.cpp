@@ -6,6 +6,7 @@
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_edit.h"
+#include "facette/number_edit.h"
 #include "facette/m_palette.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette_fixture.h"

@@ -94,6 +94,7 @@ class MainWindowTest : public ::testing::Test {
         options.simulate = true;
         options.check_updates = false;  // no network in the tests
         options.simulate_type = simulate_type_;
+        options.simulate_config = sim_config_;
         options.autostart_file = temp_.path() / "autostart" / "Tarnwick.desktop";
         options.executable = "/opt/tarnwick/tarnwick";
         options.end_process = [this](int code) { ended_.push_back(code); };
@@ -155,6 +156,7 @@ class MainWindowTest : public ::testing::Test {
     tarnwick::testing::TempDir temp_;
     Variant variant_ = Variant::A;
     int simulate_type_ = 0;
+    std::function<void(sim::SimMouseConfig&)> sim_config_;  // the simulated mouse's sensor, rates, ...
     bool tray_ = false;
     std::unique_ptr<AppRegistry> registry_;
     FakeTimers timers_;

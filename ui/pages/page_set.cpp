@@ -4,6 +4,7 @@
 #include "ui/pages/device_settings_page.h"
 #include "ui/pages/lighting_page.h"
 #include "ui/pages/macro_page.h"
+#include "ui/pages/performance_page.h"
 
 namespace tarnwick::ui {
 
@@ -12,6 +13,7 @@ std::vector<std::unique_ptr<Page>> CreatePageSet(DeviceMainDlg& window) {
     pages.push_back(std::make_unique<MacroPage>(window));
     pages.push_back(std::make_unique<LightingPage>(window));
     pages.push_back(std::make_unique<DeviceSettingsPage>(window));
+    pages.push_back(std::make_unique<PerformancePage>(window));
     return pages;
 }
 

@@ -358,5 +358,46 @@ TEST(WorkerRateDefaultTest, OnlyVariantBRestoresTheReportRate) {
     }
 }
 
+// After a reset the mouse and the program must name the same stage, or the first press of the
+// mouse's DPI button selects the stage the program already shows and is taken for no change.
+TEST(WorkerResetStageTest, FirstDpiButtonPressAfterAResetIsSeen) {
+    for (Variant variant : {Variant::A, Variant::B}) {
+        for (int reset : {task::kFactoryReset, task::kRestoreDpi}) {
+            WorkerFixture f(variant);
+            const sim::SimMouseId mouse = f.sim_.CreateMouse(f.MouseConfig());
+            f.sim_.PlugCable(mouse);
+            f.worker_->RunTask(task::kStartRead);
+            f.worker_->RunTask(reset);
+            const std::string name = std::string(VariantName(variant)) + " task " + std::to_string(reset);
+            const int stored = std::stoi(f.Setting(1, setting::kDpiIndex));
+            EXPECT_EQ(f.sim_.MouseState(mouse)->dpi_selected, stored) << name;
+            EXPECT_EQ(std::to_string(f.sim_.MouseState(mouse)->dpi_count), f.Setting(1, setting::kDpiCount))
+                << name;
+            f.view_.Clear();
+            ASSERT_TRUE(f.sim_.PressDpiButton(mouse));
+            f.worker_->PollOnce();
+            const int now = f.sim_.MouseState(mouse)->dpi_selected;
+            ASSERT_NE(now, stored) << name;
+            EXPECT_EQ(f.Setting(1, setting::kDpiIndex), std::to_string(now)) << name;
+            const std::string dpi = f.Setting(1, setting::DpiGroupValue(now));
+            EXPECT_TRUE(f.view_.Saw("SelectStage " + std::to_string(now) + " " + dpi)) << name;
+            EXPECT_TRUE(f.view_.Saw("ShowDpiTip " + dpi)) << name;
+        }
+    }
+}
+
+TEST_F(WorkerWriteTest, FactoryResetSendsTheRestoredStagesAndColoursLast) {
+    worker_->RunTask(task::kFactoryReset);
+    const std::vector<std::uint8_t> codes = Commands();
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes.front(), 0x0F);
+    EXPECT_EQ(std::vector<std::uint8_t>(codes.end() - 2, codes.end()),
+              (std::vector<std::uint8_t>{0x03, 0x04}));
+    for (int s = 0; s < 6; ++s)
+        EXPECT_EQ(Mouse().dpi_raw_x[s],
+                  EncodeDpi(0x11, std::stoi(Setting(Active(), setting::DpiGroupValue(s)))))
+            << s;
+}
+
 }  // namespace
 }  // namespace tarnwick::testing

@@ -52,6 +52,11 @@ if [ -n "$window" ]; then
     click "$window" 366 434  # the first card of the device list
     sleep 1.5
     "$grab" "$window" "$out/main-device-view.png" || fail "no picture of the device view"
+    # The tab column starts at y 170 with items 60 high: performance is the third, lighting the
+    # fifth, device the sixth.
+    click "$window" 100 320
+    sleep 1
+    "$grab" "$window" "$out/page-performance.png" || fail "no picture of the performance page"
     click "$window" 100 380  # the macro tab
     sleep 0.5
     click "$window" 288 646  # "New macro", twice
@@ -67,7 +72,6 @@ if [ -n "$window" ]; then
     click "$window" 600 199  # the first event: the editor shows it
     sleep 0.3
     "$grab" "$window" "$out/page-macros.png" || fail "no picture of the macro page"
-    # The tab column starts at y 170 with items 60 high: lighting is the fifth, device the sixth.
     click "$window" 100 440
     sleep 1
     # Breathing, the mode with every group: open the mode box, choose its second item.

@@ -22,6 +22,8 @@ class ObservedDevice final : public HidDevice {
         return result;
     }
     std::string ProductString() override { return inner_->ProductString(); }
+    int InputDescriptor() const override { return inner_->InputDescriptor(); }
+    std::string LastError() const override { return inner_->LastError(); }
 
   private:
     std::unique_ptr<HidDevice> inner_;

@@ -10,7 +10,7 @@
 #include "cli/catalog_access.h"
 #include "cli/sim_state_file.h"
 #include "device/hid_device_manager.h"
-#include "device/hidapi_backend.h"
+#include "device/system_hid_backend.h"
 #include "device/worker/catalog_match.h"
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
@@ -110,7 +110,7 @@ CommandResult Session::Prepare() {
 
 void Session::CreateBackend(std::shared_ptr<HidBackend>& backend) {
     if (options_.simulate == SimulateMode::kOff) {
-        backend = std::make_shared<HidapiBackend>();
+        backend = MakeSystemHidBackend();
         return;
     }
     // One mouse of the catalogue's first model, by cable or behind its receiver.

@@ -37,6 +37,8 @@ namespace frame {
 inline constexpr std::size_t kReportSize = 65;
 inline constexpr std::size_t kShortWrite = 33;  // report number, 31 bytes, checksum
 inline constexpr std::size_t kLongWrite = 65;
+inline constexpr std::size_t kReportNumber = 0;
+inline constexpr std::uint8_t kUnnumbered = 0x00;
 inline constexpr std::size_t kCommand = 1;
 inline constexpr std::size_t kStatus = 2;
 inline constexpr std::size_t kSequence = 3;

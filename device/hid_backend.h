@@ -1,6 +1,6 @@
-// The HID access the program needs, behind one interface with two implementations:
-// hidapi (real hardware, hidapi_backend.h) and the simulator (sim/). Methods may block
-// only where their comment says so; none throws.
+// The HID access the program needs, behind one interface with three implementations: hidraw
+// (real hardware, the default, hidraw_backend.h), hidapi (real hardware, hidapi_backend.h) and
+// the simulator (sim/). Methods may block only where their comment says so; none throws.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,12 @@ class HidDevice {
     virtual int Read(std::uint8_t* buffer, std::size_t length, int timeout_ms) = 0;
     // The HID product string as UTF-8; empty when it cannot be read.
     virtual std::string ProductString() = 0;
+    // A descriptor that poll() reports readable (or hung up) while an input report waits to be
+    // read or the interface is gone, so a waiter can sleep until the device speaks. -1 when the
+    // backend has none: then reports can only be waited for by reading. Valid while open.
+    virtual int InputDescriptor() const { return -1; }
+    // Why the last Write or Read failed, in the system's words; empty when unknown.
+    virtual std::string LastError() const { return {}; }
 };
 
 class HidBackend {

@@ -50,9 +50,20 @@ std::string BoundedProduct(const std::string& product) {
 // What a sliced read returns when WakeNotificationRead cut it short.
 constexpr int kReadWoken = -2;
 
-bool IsAcceptedReply(int read_result, std::span<const std::uint8_t> reply) {
-    return read_result > static_cast<int>(kReplyStatusOffset) &&
-           reply[kReplyStatusOffset] == kReplyStatusAccepted;
+bool IsAnsweredReply(int read_result) {
+    return read_result > static_cast<int>(kReplyStatusOffset);
+}
+
+// Unsolicited reports: never a reply, whatever their status byte says.
+bool IsNotification(int read_result, std::span<const std::uint8_t> report) {
+    return read_result > 0 && (report[0] == notify::kLinkState || report[0] == notify::kDpiStage);
+}
+
+// Copies a kept report into a read buffer as a device read would: at most `buffer` bytes.
+int CopyReport(const std::vector<std::uint8_t>& report, std::span<std::uint8_t> buffer) {
+    const std::size_t count = std::min(report.size(), buffer.size());
+    std::copy_n(report.begin(), count, buffer.begin());
+    return static_cast<int>(count);
 }
 
 }  // namespace
@@ -184,20 +195,54 @@ bool HidDeviceManager::ExchangeDeviceInfo(OpenChannel& channel) {
     buffer[kCommandOffset] = kDeviceInfoRequest;
     buffer[kChecksumOffset] = FrameChecksum(buffer);
     if (!WriteSucceeded(channel.handle->Write(buffer.data(), kShortReportLength))) return false;
-    if (!ReadReplies(*channel.handle, buffer, kShortReportLength)) return false;
+    if (!ReadReplies(channel, buffer, kShortReportLength)) return false;
     // Only an accepted reply replaces the info the channel already has.
     channel.record.info = buffer;
     return true;
 }
 
-bool HidDeviceManager::ReadReplies(HidDevice& device, std::span<std::uint8_t> reply, std::size_t length) {
+ExchangeResult HidDeviceManager::ReadReplies(OpenChannel& channel, std::span<std::uint8_t> reply,
+                                             std::size_t length) {
+    ExchangeResult outcome = ExchangeResult::Of(ExchangeStatus::NoAnswer);
     for (int attempt = 0; attempt < kReplyReadAttempts; ++attempt) {
-        const int result = device.Read(reply.data(), length, kReplyReadTimeoutMs);
+        const int result =
+            ClampReadResult(channel.handle->Read(reply.data(), length, kReplyReadTimeoutMs), length);
         // A failed read means the interface is gone; further attempts cannot succeed.
-        if (result < 0) return false;
-        if (IsAcceptedReply(ClampReadResult(result, length), reply)) return true;
+        if (result < 0) {
+            outcome.system_error = channel.handle->LastError();
+            return outcome;
+        }
+        if (IsNotification(result, reply)) {
+            // The worker reads it next; taking it for a reply would lose it (and a link-down
+            // report's zero byte 1 would pass for an accepted reply).
+            KeepPending(channel, reply.first(static_cast<std::size_t>(result)));
+            continue;
+        }
+        if (!IsAnsweredReply(result)) continue;
+        if (reply[kReplyStatusOffset] == kReplyStatusAccepted)
+            return ExchangeResult::Of(ExchangeStatus::Answered);
+        outcome.status = ExchangeStatus::Refused;
+        outcome.device_status = reply[kReplyStatusOffset];
     }
-    return false;
+    return outcome;
+}
+
+void HidDeviceManager::KeepPending(OpenChannel& channel, std::span<const std::uint8_t> report) {
+    // A device flooding reports nobody reads must not grow the list without end.
+    if (channel.pending.size() >= kMaxPendingReports) channel.pending.pop_front();
+    channel.pending.emplace_back(report.begin(), report.end());
+}
+
+int HidDeviceManager::ReadInput(OpenChannel& channel, std::span<std::uint8_t> buffer, int timeout_ms) {
+    if (!channel.pending.empty()) {
+        const int count = CopyReport(channel.pending.front(), buffer);
+        channel.pending.pop_front();
+        return count;
+    }
+    const int result = ReadSliced(*channel.handle, buffer, timeout_ms);
+    // A failed interface stays readable (hung up) until it is closed; waiting on it would spin.
+    if (result < 0 && result != kReadWoken) channel.failed = true;
+    return result;
 }
 
 void HidDeviceManager::CloseAll() {
@@ -334,27 +379,38 @@ bool HidDeviceManager::QueryDeviceInfo(std::span<std::uint8_t, kLongReportLength
     return true;
 }
 
-bool HidDeviceManager::SendCommand(std::span<std::uint8_t> buffer, std::size_t length) {
+ExchangeResult HidDeviceManager::SendCommand(std::span<std::uint8_t> buffer, std::size_t length) {
     std::lock_guard guard(lock_);
-    if (!open_) return false;
-    if (length < kShortReportLength || length > kLongReportLength || length > buffer.size()) return false;
+    const ExchangeResult no_channel = ExchangeResult::Of(ExchangeStatus::NoChannel);
+    if (!open_) return no_channel;
+    if (length < kShortReportLength || length > kLongReportLength || length > buffer.size())
+        return no_channel;
     OpenChannel* channel = ResolveCurrent();
-    if (!channel || !channel->handle) return false;
+    if (!channel || !channel->handle) return no_channel;
     buffer[kChecksumOffset] = FrameChecksum(buffer);
     std::array<std::uint8_t, kLongReportLength> work{};
     std::copy_n(buffer.begin(), length, work.begin());
-    if (!WriteSucceeded(channel->handle->Write(work.data(), length))) return false;
+    if (!WriteSucceeded(channel->handle->Write(work.data(), length))) {
+        ExchangeResult failed = ExchangeResult::Of(ExchangeStatus::WriteFailed);
+        failed.system_error = channel->handle->LastError();
+        return failed;
+    }
     // Reads land on a copy of the request, so parts a short reply leaves untouched stay defined.
     std::copy_n(buffer.begin(), length, work.begin());
-    const bool accepted = ReadReplies(*channel->handle, work, length);
+    const ExchangeResult result = ReadReplies(*channel, work, length);
     std::copy_n(work.begin(), length, buffer.begin());
-    return accepted;
+    return result;
 }
 
 int HidDeviceManager::ReadSliced(HidDevice& device, std::span<std::uint8_t> buffer, int timeout_ms) {
+    // A report already waiting is taken at once.
+    if (timeout_ms <= 0) return ClampReadResult(device.Read(buffer.data(), buffer.size(), 0), buffer.size());
     // Short slices let WakeNotificationRead end the wait early; the device sees one long read.
     for (int remaining = timeout_ms; remaining > 0;) {
-        if (wake_requested_.exchange(false)) return kReadWoken;
+        if (wake_requested_.exchange(false)) {
+            wake_signal_.Clear();
+            return kReadWoken;
+        }
         const int slice = std::min(remaining, kNotificationSliceMs);
         const int result = device.Read(buffer.data(), buffer.size(), slice);
         if (result != 0) return ClampReadResult(result, buffer.size());
@@ -365,28 +421,77 @@ int HidDeviceManager::ReadSliced(HidDevice& device, std::span<std::uint8_t> buff
 
 void HidDeviceManager::WakeNotificationRead() {
     wake_requested_.store(true);
+    wake_signal_.Set();
 }
 
 bool HidDeviceManager::ReadNotification(std::span<std::uint8_t, kLongReportLength> buffer, int& device_type) {
+    return ReadNotificationWithin(buffer, device_type, kNotificationTimeoutMs, kReceiverStatusTimeoutMs);
+}
+
+bool HidDeviceManager::ReadNotificationWithin(std::span<std::uint8_t, kLongReportLength> buffer,
+                                              int& device_type, int channel_timeout_ms,
+                                              int receiver_timeout_ms) {
     std::lock_guard guard(lock_);
     if (!open_) return false;
     device_type = current_type_;
     std::fill(buffer.begin(), buffer.end(), 0);
     if (OpenChannel* channel = ResolveCurrent()) {
         if (!channel->handle) return false;
-        return ReadSliced(*channel->handle, buffer, kNotificationTimeoutMs) > 0;
+        return ReadInput(*channel, buffer, channel_timeout_ms) > 0;
     }
-    ScanReceivers(buffer, device_type);
+    ScanReceivers(buffer, device_type, receiver_timeout_ms);
     // False: no report of the current channel came; the buffer may carry a receiver status.
     return false;
 }
 
-bool HidDeviceManager::ScanReceivers(std::span<std::uint8_t, kLongReportLength> buffer, int& device_type) {
+bool HidDeviceManager::CollectWaitSet(std::vector<std::shared_ptr<HidDevice>>& devices, bool& descriptors) {
+    std::lock_guard guard(lock_);
+    descriptors = true;
+    if (!open_) return true;
+    std::vector<OpenChannel*> sources;
+    if (OpenChannel* current = ResolveCurrent()) {
+        sources.push_back(current);
+    } else {
+        for (OpenChannel& channel : channels_) {
+            if (channel.record.mode == kModeReceiver) sources.push_back(&channel);
+        }
+    }
+    for (OpenChannel* channel : sources) {
+        if (!channel->handle) continue;
+        if (!channel->pending.empty()) return false;
+        if (channel->failed) continue;
+        if (channel->handle->InputDescriptor() < 0) descriptors = false;
+        devices.push_back(channel->handle);
+    }
+    return true;
+}
+
+bool HidDeviceManager::WaitNotification(std::span<std::uint8_t, kLongReportLength> buffer, int& device_type) {
+    std::vector<std::shared_ptr<HidDevice>> devices;
+    bool descriptors = true;
+    if (CollectWaitSet(devices, descriptors)) {
+        // Without a descriptor to sleep on (hidapi, or no eventfd to wake us) only reading can wait.
+        if (!descriptors || wake_signal_.descriptor() < 0) return ReadNotification(buffer, device_type);
+        // The devices stay open while we sleep, even if the channels are rebuilt meanwhile.
+        std::vector<int> watched{wake_signal_.descriptor()};
+        for (const auto& device : devices) watched.push_back(device->InputDescriptor());
+        const int ready = WaitReadable(watched, -1);
+        if (ready == 0 || ready == kWaitFailed) {
+            wake_signal_.Clear();
+            wake_requested_.store(false);
+            return false;
+        }
+    }
+    // Something is readable now: the ordinary read takes it without waiting.
+    return ReadNotificationWithin(buffer, device_type, 0, 0);
+}
+
+bool HidDeviceManager::ScanReceivers(std::span<std::uint8_t, kLongReportLength> buffer, int& device_type,
+                                     int timeout_ms) {
     for (OpenChannel& channel : channels_) {
         if (channel.record.mode != kModeReceiver || !channel.handle) continue;
         DeviceInfoBytes status{};
-        const int result = ReadSliced(*channel.handle, std::span(status).first(kReceiverReportLength),
-                                      kReceiverStatusTimeoutMs);
+        const int result = ReadInput(channel, std::span(status).first(kReceiverReportLength), timeout_ms);
         if (result == kReadWoken) return false;
         if (result <= 0) continue;
         if (status[0] == kReceiverStatusReport) {
@@ -414,9 +519,14 @@ void HidDeviceManager::RefreshReceiverState() {
             continue;
         }
         DeviceInfoBytes status{};
-        const int result =
-            channel.handle->Read(status.data(), kReceiverReportLength, kReceiverStatusTimeoutMs);
-        if (result <= 0 || status[0] != kReceiverStatusReport) continue;
+        const int result = ClampReadResult(
+            channel.handle->Read(status.data(), kReceiverReportLength, kReceiverStatusTimeoutMs),
+            kReceiverReportLength);
+        if (result <= 0) continue;
+        // The report still goes to the notification read: a link-up that follows the link-down
+        // which led here must reach the worker, not end here.
+        KeepPending(channel, std::span(status).first(static_cast<std::size_t>(result)));
+        if (status[0] != kReceiverStatusReport) continue;
         const int state =
             status[kReceiverLinkOffset] == kReceiverMouseConnected ? kOnlineStateOnline : kOnlineStateOther;
         SetOnlineState(channel.record.device_type, channel.record.mode, state);

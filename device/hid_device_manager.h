@@ -5,14 +5,19 @@
 // interface.
 //
 // Thread rules: every public method takes one recursive lock for its whole length, including
-// its I/O, so a command and its reply are never interleaved with another exchange. The only
-// exception is WakeNotificationRead, which takes no lock and may be called from any thread.
+// its I/O, so a command and its reply are never interleaved with another exchange. Two
+// exceptions: WakeNotificationRead takes no lock and may be called from any thread, and
+// WaitNotification lets go of the lock while it sleeps (it may sleep for hours).
+//
+// No report is lost to the transport: a notification that arrives while an exchange or a
+// receiver status check is reading is kept on its channel and is the next one read.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +26,8 @@
 #include <vector>
 
 #include "catalog/supported_identity.h"
+#include "device/event_fd.h"
+#include "device/exchange_result.h"
 #include "device/hid_backend.h"
 #include "device/hid_constants.h"
 #include "device/transport_sleep.h"
@@ -92,12 +99,19 @@ class HidDeviceManager final : public IdentityRegistry {
     // Copies the current channel's cached device info; false when there is no current channel.
     bool QueryDeviceInfo(std::span<std::uint8_t, kLongReportLength> info);
     // Sends the frame in buffer[0, length) and waits for the accepted reply, which replaces it.
-    // Length must be 33..buffer.size(). Blocks up to 50 x 30 ms.
-    bool SendCommand(std::span<std::uint8_t> buffer, std::size_t length);
+    // Length must be 33..buffer.size(). Blocks up to 50 x 30 ms. The result says what happened;
+    // it converts to true only when the mouse accepted the request.
+    ExchangeResult SendCommand(std::span<std::uint8_t> buffer, std::size_t length);
     // Reads one notification (100 ms) from the current channel, or scans the receivers for a
     // status report (10 ms each) when there is none. True only for a report of the current channel.
     bool ReadNotification(std::span<std::uint8_t, kLongReportLength> buffer, int& device_type);
-    // Cuts a ReadNotification wait short (it then returns as on a time-out). Takes no lock.
+    // The same read, but it sleeps (without the lock) until a report is there on the current
+    // channel or, without one, on any open receiver, or until WakeNotificationRead; no time-out.
+    // With nothing open to wait on it sleeps until woken. Returns false when woken. A backend
+    // without input descriptors falls back to one ReadNotification.
+    bool WaitNotification(std::span<std::uint8_t, kLongReportLength> buffer, int& device_type);
+    // Cuts a ReadNotification or WaitNotification short (it then returns as on a time-out). A
+    // wake that comes before the wait ends the next one at once. Takes no lock.
     void WakeNotificationRead();
     void RefreshReceiverState();
 
@@ -110,7 +124,10 @@ class HidDeviceManager final : public IdentityRegistry {
   private:
     struct OpenChannel {
         HidChannel record;
-        std::unique_ptr<HidDevice> handle;
+        // Shared so that a wait can keep the device while it sleeps without the lock.
+        std::shared_ptr<HidDevice> handle;
+        std::deque<std::vector<std::uint8_t>> pending;  // notifications read past, oldest first
+        bool failed = false;  // a read failed: the interface is gone, waits leave it out
     };
 
     bool EnsureBackendReady();
@@ -121,9 +138,15 @@ class HidDeviceManager final : public IdentityRegistry {
     OpenChannel* ResolveCurrent();
     bool ExchangeDeviceInfo(OpenChannel& channel);
     bool IdentifyChannel(OpenChannel& channel);
-    bool ReadReplies(HidDevice& device, std::span<std::uint8_t> reply, std::size_t length);
+    ExchangeResult ReadReplies(OpenChannel& channel, std::span<std::uint8_t> reply, std::size_t length);
+    void KeepPending(OpenChannel& channel, std::span<const std::uint8_t> report);
+    int ReadInput(OpenChannel& channel, std::span<std::uint8_t> buffer, int timeout_ms);
     int ReadSliced(HidDevice& device, std::span<std::uint8_t> buffer, int timeout_ms);
-    bool ScanReceivers(std::span<std::uint8_t, kLongReportLength> buffer, int& device_type);
+    bool ReadNotificationWithin(std::span<std::uint8_t, kLongReportLength> buffer, int& device_type,
+                                int channel_timeout_ms, int receiver_timeout_ms);
+    bool ScanReceivers(std::span<std::uint8_t, kLongReportLength> buffer, int& device_type, int timeout_ms);
+    // What WaitNotification sleeps on; false when a report is there already (nothing to wait for).
+    bool CollectWaitSet(std::vector<std::shared_ptr<HidDevice>>& devices, bool& descriptors);
     void Pause(int milliseconds);
 
     mutable std::recursive_mutex lock_;
@@ -137,6 +160,7 @@ class HidDeviceManager final : public IdentityRegistry {
     int current_type_ = kNoDeviceType;
     std::optional<std::size_t> current_index_;  // cached channel choice
     std::atomic<bool> wake_requested_{false};
+    EventFd wake_signal_;  // set with wake_requested_; what WaitNotification polls besides the devices
 };
 
 }  // namespace tarnwick

@@ -9,7 +9,13 @@ namespace {
 constexpr std::uint8_t kLongItemPrefix = 0xFE;
 constexpr unsigned kItemTypeMain = 0;
 constexpr unsigned kItemTypeGlobal = 1;
+constexpr unsigned kItemTypeLocal = 2;
 constexpr unsigned kMainTagOutput = 0x9;
+constexpr unsigned kMainTagCollection = 0xA;
+constexpr unsigned kMainTagEndCollection = 0xC;
+constexpr unsigned kGlobalTagUsagePage = 0x0;
+constexpr unsigned kLocalTagUsage = 0x0;
+constexpr std::size_t kExtendedUsageBytes = 4;
 constexpr unsigned kGlobalTagReportSize = 0x7;
 constexpr unsigned kGlobalTagReportId = 0x8;
 constexpr unsigned kGlobalTagReportCount = 0x9;
@@ -78,6 +84,51 @@ std::map<std::uint8_t, std::size_t> OutputReportLengths(std::span<const std::uin
         if (bits > 0) lengths[static_cast<std::uint8_t>(id)] = static_cast<std::size_t>((bits + 7) / 8 + 1);
     }
     return lengths;
+}
+
+std::vector<CollectionUsage> TopLevelCollections(std::span<const std::uint8_t> descriptor) {
+    std::vector<CollectionUsage> found;
+    std::uint32_t usage_page = 0;
+    bool has_usage = false;
+    std::uint32_t first_usage = 0;
+    int depth = 0;
+    std::size_t pos = 0;
+    while (pos < descriptor.size()) {
+        const std::uint8_t prefix = descriptor[pos];
+        if (prefix == kLongItemPrefix) {
+            if (pos + 1 >= descriptor.size()) break;
+            pos += 3 + descriptor[pos + 1];
+            continue;
+        }
+        const std::size_t size = (prefix & 0x3) == 3 ? 4 : (prefix & 0x3);
+        if (pos + 1 + size > descriptor.size()) break;
+        const std::uint32_t value = ItemValue(descriptor.subspan(pos + 1, size));
+        const unsigned type = (prefix >> 2) & 0x3;
+        const unsigned tag = prefix >> 4;
+        pos += 1 + size;
+        if (type == kItemTypeGlobal && tag == kGlobalTagUsagePage) usage_page = value;
+        if (type == kItemTypeLocal && tag == kLocalTagUsage) {
+            // Only the first usage names the collection; a 4-byte usage holds page and usage.
+            if (!has_usage)
+                first_usage = size == kExtendedUsageBytes ? value : (usage_page << 16) | (value & 0xFFFF);
+            has_usage = true;
+            continue;
+        }
+        if (type != kItemTypeMain) continue;
+        if (tag == kMainTagCollection) {
+            if (depth == 0) {
+                const std::uint32_t usage = has_usage ? first_usage : usage_page << 16;
+                found.push_back(
+                    {static_cast<std::uint16_t>(usage >> 16), static_cast<std::uint16_t>(usage & 0xFFFF)});
+            }
+            ++depth;
+        } else if (tag == kMainTagEndCollection && depth > 0) {
+            --depth;
+        }
+        // Local items apply to the next main item only.
+        has_usage = false;
+    }
+    return found;
 }
 
 }  // namespace tarnwick

@@ -1,5 +1,6 @@
-// Reading a HID report descriptor for the one figure the transport needs: the length of each
-// output report, which a shorter write of that report is padded to (as the interface expects).
+// Reading a HID report descriptor for what the transport needs: the length of each output
+// report, which a shorter write of that report is padded to (as the interface expects), and the
+// usage of each top-level collection, which tells the command interface from the others.
 // Pure functions on bytes; safe from any thread.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <vector>
 
 namespace tarnwick {
 
@@ -14,5 +16,16 @@ namespace tarnwick {
 // report-number byte included as hidapi writes it. Empty when the descriptor declares no output
 // report or is malformed.
 std::map<std::uint8_t, std::size_t> OutputReportLengths(std::span<const std::uint8_t> descriptor);
+
+struct CollectionUsage {
+    std::uint16_t usage_page = 0;
+    std::uint16_t usage = 0;
+    bool operator==(const CollectionUsage&) const = default;
+};
+
+// Usage page and usage of every top-level collection, in descriptor order (the first usage
+// declared before each; a 32-bit usage carries its own page). What a descriptor declared before
+// it turned out malformed is kept.
+std::vector<CollectionUsage> TopLevelCollections(std::span<const std::uint8_t> descriptor);
 
 }  // namespace tarnwick

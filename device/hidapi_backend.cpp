@@ -114,6 +114,8 @@ class HidapiDevice final : public HidDevice {
         return WideToUtf8(text.data());
     }
 
+    std::string LastError() const override { return WideToUtf8(hid_error(handle_)); }
+
   private:
     std::shared_ptr<HidapiLibrary> library_;  // keeps hidapi alive while the handle is open
     hid_device* handle_;

@@ -147,6 +147,7 @@ void MControl::SetVisible(bool visible) {
     visible_ = visible;
     if (!visible) pressed_ = hovered_ = false;
     ApplyVisibility();
+    AnimationChanged();
 }
 
 void MControl::SetEnabled(bool enabled) {
@@ -200,11 +201,17 @@ Size MControl::GetImageSize() const {
     return Size{image.width() / std::max(1, NumberOfFrames()), image.height()};
 }
 
+void MControl::AnimationChanged() {
+    if (owner_ != nullptr) owner_->UpdateMTimer();
+}
+
 void MControl::AddMTimer() {
     in_mtimer_ = true;
+    AnimationChanged();
 }
 void MControl::RemoveMTimer() {
     in_mtimer_ = false;
+    AnimationChanged();
 }
 
 QWidget* MControl::Widget() const {

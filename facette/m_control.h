@@ -62,6 +62,8 @@ class MControl {
     void RemoveMTimer();
     bool InMTimer() const { return in_mtimer_; }
     virtual void OnMTimer() {}
+    // Whether the control has something to animate now; the owner's timer runs only then.
+    virtual bool IsAnimating() const { return true; }
 
     // The widget that shows the control (for the library and its tests).
     QWidget* Widget() const;
@@ -84,6 +86,8 @@ class MControl {
     virtual bool TakesReleaseOutside() const { return false; }
     virtual int NumberOfFrames() const { return 1; }
 
+    // Tells the owner that what the control animates changed (its timer may start or stop).
+    void AnimationChanged();
     // Sends a notification to the owner's OnMessage.
     void Notify(int code, std::intptr_t value = 0);
     // Frame of a four-state image for the current mouse state.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "facette/control_factory.h"
 #include "facette/skin_paint.h"
@@ -113,11 +114,37 @@ void MDialog::SetLayeredWindow(bool layered) {
 }
 
 void MDialog::SetMTimer(int period_ms) {
-    SetTimer(kMTimerId, period_ms, [this](int) { TickMTimer(); });
+    mtimer_period_ = std::max(1, period_ms);
+    KillTimer(kMTimerId);  // a new period takes effect at once
+    UpdateMTimer();
 }
 
 void MDialog::KillMTimer() {
+    mtimer_period_ = 0;
     KillTimer(kMTimerId);
+}
+
+bool MDialog::IsMTimerRunning() const {
+    return HasTimer(kMTimerId);
+}
+
+void MDialog::UpdateMTimer() {
+    bool wanted = mtimer_period_ > 0 && IsWindow() && Widget()->isVisible();
+    if (wanted) {
+        wanted =
+            std::any_of(controls_.begin(), controls_.end(), [](const std::unique_ptr<MControl>& control) {
+                return control->InMTimer() && control->IsShown() && control->IsAnimating();
+            });
+    }
+    if (wanted && !HasTimer(kMTimerId)) {
+        SetTimer(kMTimerId, mtimer_period_, [this](int) { TickMTimer(); });
+    } else if (!wanted && HasTimer(kMTimerId)) {
+        KillTimer(kMTimerId);
+    }
+}
+
+void MDialog::OnShownChanged(bool) {
+    UpdateMTimer();
 }
 
 void MDialog::TickMTimer() {
@@ -127,6 +154,8 @@ void MDialog::TickMTimer() {
         if (control->InMTimer() && control->IsShown()) animated.push_back(control.get());
     }
     for (MControl* control : animated) control->OnMTimer();
+    // An animation that has ended lets the timer stop.
+    UpdateMTimer();
 }
 
 void MDialog::OnCreate() {

@@ -72,8 +72,13 @@ class MDialog : public MWindow {
     void SetLayeredWindow(bool layered);
     PaintManager& GetPaintManager() { return paint_manager_; }
     // The animation timer: controls that joined it (MControl::AddMTimer) tick every `period_ms`.
+    // It runs only while the window is shown and one of them is shown and animating, so an idle
+    // window never wakes for it; it starts again by itself when that changes.
     void SetMTimer(int period_ms);
     void KillMTimer();
+    bool IsMTimerRunning() const;
+    // Starts or stops the animation timer for what is shown now (controls call it on changes).
+    void UpdateMTimer();
 
     // Handlers.
     virtual void OnInitDialog() {}
@@ -83,6 +88,7 @@ class MDialog : public MWindow {
     virtual bool OnMessage(int /*id*/, int /*code*/, std::intptr_t /*value*/) { return false; }
     void OnCreate() override;
     void OnSize(int width, int height) override;
+    void OnShownChanged(bool shown) override;
     // Ends a modal run with kIdCancel, then closes the window (CloseDialog).
     void OnClose() override;
 
@@ -106,7 +112,7 @@ class MDialog : public MWindow {
     QEventLoop* modal_loop_ = nullptr;
     int modal_result_ = 0;
     bool end_requested_ = false;
-    int mtimer_id_ = 0;
+    int mtimer_period_ = 0;  // 0: no animation timer wanted
 };
 
 }  // namespace DUI

@@ -52,6 +52,7 @@ void MProgress2::SetRun(bool on, int sweeps) {
     sweeps_left_ = sweeps;
     phase_ = 0;
     UpdateControl();
+    AnimationChanged();
 }
 
 void MProgress2::SetProgress(int position) {

@@ -31,6 +31,7 @@ class MProgress2 : public MProgress {
     bool IsRunning() const { return running_; }
     void SetProgress(int position);
     void OnMTimer() override;
+    bool IsAnimating() const override { return running_; }
 
   protected:
     void Init() override { AddMTimer(); }

@@ -105,6 +105,16 @@ void WindowWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+void WindowWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (window_ != nullptr) window_->OnShownChanged(true);
+}
+
+void WindowWidget::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (window_ != nullptr) window_->OnShownChanged(false);
+}
+
 // ---- MRender ----
 
 Icon MRender::LoadIconFromFile(const std::string& file) {

@@ -100,6 +100,9 @@ class MWindow {
     virtual void PostNcDestroy() {}
     virtual void CloseDialog() { DestroyWindow(); }
 
+    // The window was shown or hidden (also minimised or restored). Window thread.
+    virtual void OnShownChanged(bool /*shown*/) {}
+
   protected:
     // Called by DestroyWindow before the widget goes; MDialog ends its modal run and drops controls.
     virtual void OnDestroying() {}

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "device/command_codes.h"
+#include "device/event_fd.h"
 
 namespace tarnwick::sim {
 namespace {
@@ -17,6 +18,9 @@ constexpr std::size_t kRequestSize = 65;
 constexpr std::size_t kInputReportSize = 64;
 constexpr std::uint8_t kFirmwareAckOk = 0x00;
 constexpr std::uint8_t kFirmwareAckError = 0x01;
+// The write log keeps the newest writes only, so a long simulated session stays small; far more
+// than any test or firmware transfer inspects.
+constexpr std::size_t kMaxWriteLog = 16384;
 
 struct InterfaceUsage {
     std::uint16_t page;
@@ -53,6 +57,7 @@ struct Handle {
     SimDeviceId device = 0;
     int interface_number = 0;
     std::deque<std::vector<std::uint8_t>> inbox;
+    EventFd* readable = nullptr;  // owned by the open device; set while a read would not wait
 };
 
 bool ValidInterface(int n) {
@@ -77,7 +82,7 @@ struct SimBackend::Core {
     std::map<SimMouseId, SimMouse> mice;
     std::map<SimDeviceId, Device> devices;  // unplugged ones stay, for inspection
     std::map<std::uint64_t, Handle> handles;
-    std::vector<SimWrite> writes;
+    std::deque<SimWrite> writes;
     int next_id = 1;
     std::uint64_t next_handle = 1;
     // Held while events are delivered, so RemoveListener waits for them; recursive so that a
@@ -99,12 +104,32 @@ struct SimBackend::Core {
         if (device.receiver && !device.link_up) return nullptr;
         return Mouse(device.mouse);
     }
+    // The handle's descriptor follows what Read would do: readable while a report waits or the
+    // device is gone (a read then fails at once), as a hidraw node is.
+    void SyncReadable(Handle& handle) {
+        if (handle.readable == nullptr) return;
+        if (!handle.inbox.empty() || Plugged(handle.device) == nullptr) {
+            handle.readable->Set();
+        } else {
+            handle.readable->Clear();
+        }
+    }
+    void SyncDevice(SimDeviceId device) {
+        for (auto& [id, handle] : handles) {
+            if (handle.device == device) SyncReadable(handle);
+        }
+    }
+    void Record(SimWrite write) {
+        if (writes.size() >= kMaxWriteLog) writes.pop_front();
+        writes.push_back(std::move(write));
+    }
     void Deliver(SimDeviceId device, int interface_number, const std::vector<std::uint8_t>& report,
                  bool keep_newest_only = false) {
         for (auto& [id, handle] : handles) {
             if (handle.device != device || handle.interface_number != interface_number) continue;
             if (keep_newest_only) handle.inbox.clear();
             handle.inbox.push_back(report);
+            SyncReadable(handle);
         }
         cv.notify_all();
     }
@@ -124,6 +149,7 @@ struct SimBackend::Core {
     }
     std::vector<HotplugEvent> Remove(Device& device) {
         device.plugged = false;
+        SyncDevice(device.id);
         cv.notify_all();  // blocked reads notice the removal
         return Events(device, HotplugKind::Removal);
     }
@@ -148,6 +174,8 @@ class SimHidDevice final : public HidDevice {
   public:
     SimHidDevice(std::shared_ptr<SimBackend::Core> core, std::uint64_t handle, std::string product)
         : core_(std::move(core)), handle_(handle), product_(std::move(product)) {}
+    // The backend links it to the handle under its lock.
+    EventFd* readable() { return &readable_; }
     ~SimHidDevice() override {
         std::lock_guard<std::mutex> lock(core_->mu);
         core_->handles.erase(handle_);
@@ -159,11 +187,14 @@ class SimHidDevice final : public HidDevice {
         return core_->Read(handle_, buffer, length, timeout_ms);
     }
     std::string ProductString() override { return product_; }
+    int InputDescriptor() const override { return readable_.descriptor(); }
+    std::string LastError() const override { return "simulated device unplugged or write fault"; }
 
   private:
     std::shared_ptr<SimBackend::Core> core_;
     std::uint64_t handle_;
     std::string product_;
+    EventFd readable_;  // declared last: the destructor unlinks it from the handle first
 };
 
 }  // namespace
@@ -180,11 +211,11 @@ int SimBackend::Core::Write(std::uint64_t handle_id, const std::uint8_t* data, s
         SimWrite record{handle->second.device, n, std::vector<std::uint8_t>(data, data + length), false};
         if (device == nullptr || device->faults.failed_writes[n] > 0) {
             if (device != nullptr) --device->faults.failed_writes[n];
-            writes.push_back(std::move(record));
+            Record(std::move(record));
             return -1;
         }
         record.delivered = true;
-        writes.push_back(std::move(record));
+        Record(std::move(record));
         result = static_cast<int>(length);
         int& countdown = device->faults.remove_countdown[n];
         if (countdown > 0 && --countdown == 0) {
@@ -257,6 +288,7 @@ int SimBackend::Core::Read(std::uint64_t handle_id, std::uint8_t* buffer, std::s
     if (handle->second.inbox.empty()) return 0;
     const std::vector<std::uint8_t> report = std::move(handle->second.inbox.front());
     handle->second.inbox.pop_front();
+    SyncReadable(handle->second);
     const std::size_t n = std::min(length, report.size());
     std::copy_n(report.begin(), n, buffer);
     return static_cast<int>(n);
@@ -274,6 +306,7 @@ SimBackend::~SimBackend() {
     // Handles that outlive the backend fail from now on.
     std::lock_guard<std::mutex> lock(core_->mu);
     for (auto& [id, device] : core_->devices) device.plugged = false;
+    for (auto& [id, handle] : core_->handles) core_->SyncReadable(handle);
     core_->cv.notify_all();
 }
 
@@ -304,8 +337,9 @@ std::unique_ptr<HidDevice> SimBackend::OpenPath(const std::string& path) {
     const Device* device = core_->Plugged(device_id);
     if (device == nullptr || path != Core::BackendPathOf(device_id, n)) return nullptr;
     const std::uint64_t handle = core_->next_handle++;
-    core_->handles[handle] = Handle{device_id, n, {}};
-    return std::make_unique<SimHidDevice>(core_, handle, device->identity.product_string);
+    auto opened = std::make_unique<SimHidDevice>(core_, handle, device->identity.product_string);
+    core_->handles[handle] = Handle{device_id, n, {}, opened->readable()};
+    return opened;
 }
 
 SimMouseId SimBackend::CreateMouse(const SimMouseConfig& config) {
@@ -478,7 +512,7 @@ int SimBackend::RejectedFrames(SimMouseId mouse_id) const {
 
 std::vector<SimWrite> SimBackend::Writes() const {
     std::lock_guard<std::mutex> lock(core_->mu);
-    return core_->writes;
+    return std::vector<SimWrite>(core_->writes.begin(), core_->writes.end());
 }
 
 void SimBackend::ClearWrites() {

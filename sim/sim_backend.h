@@ -10,7 +10,7 @@
 //   sim->SetLink(dongle, false);                      // 0xC0 link-down notification
 //   sim->PressDpiButton(mouse);                       // 0xC2 stage notification
 //   sim->MouseState(mouse)->dpi_raw_x[2];             // what the mouse holds now
-//   sim->Writes();                                    // every report written, in order
+//   sim->Writes();                                    // the reports written, in order (newest 16384)
 //
 // Devices. Every plugged device (cable mouse or receiver) is one composite USB device with
 // four HID interfaces: 0 keyboard (usage page 1, usage 6), 1 mouse (1, 2), 2 the command
@@ -41,7 +41,9 @@
 //
 // Threads. Every method may be called from any thread: one lock guards all state. Read
 // waits on a condition variable (no polling) and wakes as soon as a report arrives or the
-// device goes away. Hot-plug listeners are called on the thread that plugged or unplugged
+// device goes away. Each open device also has an input descriptor (an eventfd) that is readable
+// exactly while a Read would not wait, so the engine's notification wait sleeps on the
+// simulator as it does on hidraw. Hot-plug listeners are called on the thread that plugged or unplugged
 // (or whose write triggered a removal), after the lock has been released, so a listener may
 // call back into the backend (OpenPath, Enumerate, Plug, Unplug) but must not add or remove
 // listeners.
@@ -139,6 +141,7 @@ class SimBackend final : public HidBackend {
     bool SetMouseState(SimMouseId mouse, const SimMouseState& state);
     bool SetBattery(SimMouseId mouse, std::uint8_t battery_a, std::uint8_t battery_b);
     int RejectedFrames(SimMouseId mouse) const;
+    // The newest writes (at most 16384, so a long session does not grow without end), in order.
     std::vector<SimWrite> Writes() const;
     void ClearWrites();
     // The firmware endpoint of a device (kept after it was unplugged).

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "device/hid_device_manager.h"
-#include "device/hidapi_backend.h"
+#include "device/system_hid_backend.h"
 #include "device/worker/device_discovery.h"
 #include "device/worker/device_view.h"
 #include "device/worker/device_worker.h"
@@ -42,7 +42,7 @@ void EngineHost::Prepare() {
         sim_->AddListener(this);
         backend_ = sim_;
     } else {
-        backend_ = std::make_shared<HidapiBackend>();
+        backend_ = MakeSystemHidBackend();
         udev_ = std::make_unique<UdevMonitor>();
         udev_->Start(*this);
     }

@@ -68,7 +68,7 @@ void BM_SendCommand(benchmark::State& state) {
         frame[1] = 0x03;
         frame[3] = 0x01;
         frame[4] = 0x0D;
-        const bool ok = manager->SendCommand(frame, kShortReportLength);
+        const bool ok = manager->SendCommand(frame, kShortReportLength).ok();
         benchmark::DoNotOptimize(ok);
         if (!ok) state.SkipWithError("exchange failed");
     }

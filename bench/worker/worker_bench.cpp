@@ -1,6 +1,7 @@
 // Device worker speed against the simulator answering at once:
 // - latency from Queue() to the first byte of the write on the wire, with the worker idle
-//   (no polling) and while it polls for notifications;
+//   (no polling) and while it waits for notifications (BM_QueueToFirstBytePolling);
+// - latency from a stage notification of the mouse to the view call, while the worker waits;
 // - the full state read and the profile switch (task 5), with their exchange counts;
 // - the CPU the worker takes with no device present (sleeping on its condition variable).
 // Prescribed pauses are not part of these paths (the benchmark's pause function records them).
@@ -19,6 +20,7 @@
 #include "app/app_registry.h"
 #include "catalog/device_catalog.h"
 #include "catalog/device_description.h"
+#include "device/forwarding_backend.h"
 #include "device/hid_device_manager.h"
 #include "device/sensor_limits.h"
 #include "device/worker/device_task.h"
@@ -39,43 +41,10 @@ std::shared_ptr<DeviceCatalog> LoadBenchCatalog(const std::filesystem::path& pro
 
 using Clock = std::chrono::steady_clock;
 
-// Stamps every write so the first byte on the wire can be timed.
-class TimedDevice final : public HidDevice {
-  public:
-    TimedDevice(std::unique_ptr<HidDevice> inner, std::atomic<std::int64_t>& last_write)
-        : inner_(std::move(inner)), last_write_(last_write) {}
-    int Write(const std::uint8_t* data, std::size_t length) override {
-        last_write_ = Clock::now().time_since_epoch().count();
-        return inner_->Write(data, length);
-    }
-    int Read(std::uint8_t* buffer, std::size_t length, int timeout_ms) override {
-        return inner_->Read(buffer, length, timeout_ms);
-    }
-    std::string ProductString() override { return inner_->ProductString(); }
-
-  private:
-    std::unique_ptr<HidDevice> inner_;
-    std::atomic<std::int64_t>& last_write_;
-};
-
-class TimedBackend final : public HidBackend {
-  public:
-    TimedBackend(sim::SimBackend& sim, std::atomic<std::int64_t>& last_write)
-        : sim_(sim), last_write_(last_write) {}
-    bool Init() override { return sim_.Init(); }
-    std::vector<HidDeviceInfo> Enumerate() override { return sim_.Enumerate(); }
-    std::unique_ptr<HidDevice> OpenPath(const std::string& path) override {
-        auto device = sim_.OpenPath(path);
-        return device ? std::make_unique<TimedDevice>(std::move(device), last_write_) : nullptr;
-    }
-
-  private:
-    sim::SimBackend& sim_;
-    std::atomic<std::int64_t>& last_write_;
-};
-
+// Does nothing but stamp the stage-count call, so a notification can be timed to the view.
 class NullView final : public DeviceView {
   public:
+    std::atomic<std::int64_t> stage_count_seen{0};
     void RefreshPage(DevicePage) override {}
     void DescriptionLoaded(const DescriptionLoad&) override {}
     void SetProfileTitle(const std::string&) override {}
@@ -93,7 +62,7 @@ class NullView final : public DeviceView {
     void StopMacroRecording() override {}
     void SetDpiLimits(const SensorLimits&) override {}
     void SetHighestRateIndex(int) override {}
-    void SelectStageCount(int) override {}
+    void SelectStageCount(int) override { stage_count_seen = Clock::now().time_since_epoch().count(); }
     void SelectStage(int, int) override {}
     void ShowDpiStages(const DpiStageDisplay&) override {}
     void ShowDpiTip(int) override {}
@@ -130,7 +99,12 @@ struct Rig {
         registry->WriteInt(kRegDeviceType, kUnmatchedDeviceType);
         store.SetDataFolder((folder / "data").string() + "/");
         catalog = LoadBenchCatalog(ProgramFolder());
-        manager = std::make_unique<HidDeviceManager>(std::make_unique<TimedBackend>(sim, last_write));
+        // Stamps every write so the first byte on the wire can be timed.
+        manager = std::make_unique<HidDeviceManager>(std::make_shared<ForwardingBackend>(
+            ForwardingBackend::Borrow(sim), [this](const std::uint8_t*, std::size_t) {
+                last_write = Clock::now().time_since_epoch().count();
+                return true;
+            }));
         WorkerParts parts{*manager,
                           store,
                           *catalog,
@@ -145,7 +119,7 @@ struct Rig {
         if (!with_mouse) return;
         sim::SimMouseConfig config;
         config.model_code = "TW01";
-        sim.PlugCable(sim.CreateMouse(config));
+        cable = sim.PlugCable(sim.CreateMouse(config));
         worker->RunTask(task::kStartRead);
     }
     ~Rig() {
@@ -156,6 +130,7 @@ struct Rig {
     std::filesystem::path folder;
     std::atomic<std::int64_t> last_write{0};
     sim::SimBackend sim;
+    sim::SimDeviceId cable = -1;
     ConfigStore store;
     std::unique_ptr<AppRegistry> registry;
     std::shared_ptr<DeviceCatalog> catalog;
@@ -203,6 +178,33 @@ void BM_QueueToFirstBytePolling(benchmark::State& state) {
 }
 BENCHMARK(BM_QueueToFirstByteIdle)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueueToFirstBytePolling)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// A stage notification from the mouse while the worker waits, until the view is told the new
+// stage count.
+void BM_NotificationToView(benchmark::State& state) {
+    Rig rig(true);
+    rig.worker->context().state.poll_enabled = true;
+    rig.worker->Start();
+    std::vector<double> samples;
+    std::uint8_t stages = 0x15;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+        stages = stages == 0x15 ? 0x16 : 0x15;  // a changed count each time, so the view is called
+        const std::int64_t before = rig.view.stage_count_seen;
+        const auto sent = Clock::now();
+        rig.sim.SendInputReport(rig.cable, sim::kSimCommandInterface, {0xC2, stages});
+        while (rig.view.stage_count_seen == before) std::this_thread::yield();
+        const auto seen = Clock::time_point(Clock::duration(rig.view.stage_count_seen.load()));
+        const double ms = std::chrono::duration<double, std::milli>(seen - sent).count();
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    rig.worker->Stop();
+    state.counters["median_ms"] = Percentile(samples, 0.5);
+    state.counters["p90_ms"] = Percentile(samples, 0.9);
+    state.counters["max_ms"] = Percentile(samples, 1.0);
+}
+BENCHMARK(BM_NotificationToView)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_FullStateRead(benchmark::State& state) {
     Rig rig(true);

@@ -43,7 +43,7 @@ void DeviceWorker::Queue(int task) {
         queue_.push_back(task);
     }
     wake_.notify_all();
-    // A notification read in progress ends at its next slice, so the task is not held back.
+    // A notification wait in progress ends at once, so the task is not held back.
     context_.parts.manager.WakeNotificationRead();
 }
 
@@ -91,13 +91,24 @@ bool DeviceWorker::IsRunning() const {
 void DeviceWorker::ThreadMain() {
     std::unique_lock lock(mutex_);
     while (running_) {
-        lock.unlock();
-        const bool polled = RunStep() && last_step_polled_;
-        lock.lock();
-        // Two tasks are always a period apart; a task queued during a poll need not wait for it.
-        wake_.wait_for(lock, kWorkerPeriod, [&] { return !running_ || (polled && !queue_.empty()); });
-        // Nothing queued and nothing to poll: sleep until a task comes or the worker stops.
-        wake_.wait(lock, [this] { return !running_ || !queue_.empty() || context_.state.poll_enabled; });
+        if (!queue_.empty()) {
+            const int task = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            RunTask(task);
+            lock.lock();
+            // Two tasks are always a period apart.
+            wake_.wait_for(lock, kWorkerPeriod, [this] { return !running_; });
+        } else if (context_.state.poll_enabled) {
+            // Queue and Stop end this wait through the transport's wake; one that comes before
+            // the wait starts is kept, so none is missed between the check above and the wait.
+            lock.unlock();
+            PollOnce(PollWait::UntilEvent);
+            lock.lock();
+        } else {
+            // Nothing queued and nothing to poll: sleep until a task comes or the worker stops.
+            wake_.wait(lock, [this] { return !running_ || !queue_.empty() || context_.state.poll_enabled; });
+        }
     }
     finished_flag_ = true;
     finished_.notify_all();
@@ -105,13 +116,11 @@ void DeviceWorker::ThreadMain() {
 
 bool DeviceWorker::RunStep() {
     int task = 0;
-    last_step_polled_ = false;
     if (PopTask(task)) {
         RunTask(task);
         return true;
     }
     if (!context_.state.poll_enabled) return false;
-    last_step_polled_ = true;
     PollOnce();
     return true;
 }
@@ -253,10 +262,15 @@ void DeviceWorker::ReadAfterReconnect() {
 
 // ---- Notifications ----
 
-void DeviceWorker::PollOnce() {
+void DeviceWorker::PollOnce(PollWait wait) {
     DeviceInfoBytes report{};
     int device_type = context_.state.selected_type;
-    context_.parts.manager.ReadNotification(report, device_type);
+    HidDeviceManager& manager = context_.parts.manager;
+    if (wait == PollWait::UntilEvent) {
+        manager.WaitNotification(report, device_type);
+    } else {
+        manager.ReadNotification(report, device_type);
+    }
     if (report[0] == 0) return;
     DiagLog(kLogError, "mouse notify data: %02X %02X %02X %02X %02X %02X", report[0], report[1], report[2],
             report[3], report[4], report[5]);

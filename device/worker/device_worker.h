@@ -1,7 +1,9 @@
 // DeviceWorker: the thread that carries out every exchange with the mouse. The windows queue
 // task codes (device_task.h); the worker runs one task per step, strictly in queue order, and
-// polls the device for notification reports while the queue is empty and polling is enabled.
-// With nothing to do it sleeps on its condition variable.
+// waits for the device's notification reports while the queue is empty and polling is enabled.
+// With nothing to do it sleeps: on its condition variable, or in the transport's notification
+// wait, which a report, a queued task or Stop ends. Nothing in its loop is periodic; the only
+// timed pause is the one between two tasks.
 //
 // It can also run on the caller's thread: RunTask / RunUntilIdle / PollOnce carry work out
 // synchronously (the command-line tool and the tests); do not mix that with a started thread.
@@ -33,6 +35,10 @@ inline constexpr auto kWorkerStopWait = std::chrono::milliseconds(1000);
 
 enum class PickResult { NotOnline, Entered };
 
+// How long one notification poll may wait: the transport's 100 ms read (callers on their own
+// thread), or until a report, a queued task or Stop (the worker thread).
+enum class PollWait { Timed, UntilEvent };
+
 class DeviceWorker final : public TaskQueue {
   public:
     explicit DeviceWorker(WorkerParts parts);
@@ -59,7 +65,7 @@ class DeviceWorker final : public TaskQueue {
     // Carries out one task now, without queueing it.
     void RunTask(int task);
     // One notification read and its handling.
-    void PollOnce();
+    void PollOnce(PollWait wait = PollWait::Timed);
 
     // ---- Window thread ----
     // A hot-plug event: queues task 2 or 3 when it is one of ours.
@@ -104,7 +110,6 @@ class DeviceWorker final : public TaskQueue {
     std::atomic<int> picked_type_{0};  // the model kLoadPickedModel loads
     bool running_ = false;
     bool finished_flag_ = true;
-    bool last_step_polled_ = false;  // worker thread only
     std::thread thread_;
 };
 

@@ -11,13 +11,14 @@ namespace tarnwick {
 bool Exchange(WorkerContext& context, const OutputReport& request, const char* failure_text,
               ReplyBytes* reply, OnFailure on_failure) {
     ReplyBytes buffer = request.bytes;
-    const bool accepted = context.parts.manager.SendCommand(buffer, request.write_length);
+    const ExchangeResult result = context.parts.manager.SendCommand(buffer, request.write_length);
     ++context.exchange_count;
-    if (accepted) {
+    if (context.exchange_observer) context.exchange_observer(request.bytes[frame::kCommand], result);
+    if (result) {
         if (reply) *reply = buffer;
         return true;
     }
-    if (failure_text) DiagLog(kLogError, "%s", failure_text);
+    if (failure_text) DiagLog(kLogError, "%s (%s)", failure_text, result.Describe().c_str());
     if (on_failure == OnFailure::Handle) context.HandleExchangeFailure();
     return false;
 }

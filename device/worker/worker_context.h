@@ -17,6 +17,7 @@
 #include <string>
 
 #include "base/variant.h"
+#include "device/exchange_result.h"
 #include "device/transport_sleep.h"
 #include "store/profile_record.h"
 
@@ -88,6 +89,8 @@ struct WorkerContext {
     WorkerState state;
     // Exchanges made since the counter was last reset (for the benchmarks and the CLI).
     int exchange_count = 0;
+    // Told the command code and result of every exchange (a front end that explains failures).
+    std::function<void(std::uint8_t command, const ExchangeResult& result)> exchange_observer;
 
     explicit WorkerContext(WorkerParts given) : parts(std::move(given)) {}
 

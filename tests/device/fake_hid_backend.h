@@ -28,6 +28,7 @@ struct FakeScript {
     std::vector<int> read_timeouts;
     std::vector<std::size_t> read_lengths;
     std::string product = "Fake Mouse";
+    std::string last_error;  // what LastError reports
     int opens = 0;
     int closes = 0;
     // Called after each successful write (e.g. to queue the device's answer).
@@ -73,6 +74,7 @@ class FakeHidDevice final : public HidDevice {
     }
 
     std::string ProductString() override { return script_->product; }
+    std::string LastError() const override { return script_->last_error; }
 
   private:
     std::shared_ptr<FakeScript> script_;

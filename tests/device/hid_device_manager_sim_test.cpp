@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "device/firmware_transfer.h"
 #include "device/hid_device_manager.h"
 #include "sim/sim_backend.h"
@@ -35,7 +37,7 @@ class ManagerOnSimTest : public ::testing::Test {
     bool ReadRate(std::uint8_t& rate) {
         std::array<std::uint8_t, 65> frame{};
         frame[1] = kReadRate;
-        const bool ok = manager.SendCommand(frame, 33);
+        const bool ok = manager.SendCommand(frame, 33).ok();
         rate = frame[4];
         return ok;
     }
@@ -139,6 +141,96 @@ TEST_F(ManagerOnSimTest, ReceiverWithoutItsMouseIsStillIdentified) {
     EXPECT_EQ(channels[0].info[14], 0);  // link state: the mouse is not reachable
     manager.RefreshReceiverState();      // nothing to read: state unchanged
     EXPECT_EQ(manager.ListChannels()[0].online_state, kOnlineStateOnline);
+}
+
+// ---- The event-driven notification wait ----------------------------------------------------
+
+// Runs WaitNotification on another thread; Result() waits for it with a generous cap.
+class PendingWait {
+  public:
+    explicit PendingWait(HidDeviceManager& manager)
+        : result_(std::async(std::launch::async,
+                             [&manager, this] { return manager.WaitNotification(buffer, type); })) {}
+    ~PendingWait() {
+        if (result_.valid()) result_.wait();
+    }
+    bool Ended() { return result_.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
+    // Whether it is still asleep a little later (a wait that should not end has no event to await).
+    bool StillWaiting() {
+        return result_.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout;
+    }
+    bool Result() { return result_.get(); }
+
+    std::array<std::uint8_t, 65> buffer{};
+    int type = 0;
+
+  private:
+    std::future<bool> result_;
+};
+
+TEST_F(ManagerOnSimTest, WaitEndsWhenTheCurrentChannelSpeaks) {
+    const auto cable = sim->PlugCable(mouse);
+    Open();
+    PendingWait wait(manager);
+    ASSERT_TRUE(sim->SendInputReport(cable, sim::kSimCommandInterface, {0xC2, 0x25}));
+    ASSERT_TRUE(wait.Ended());
+    EXPECT_TRUE(wait.Result());
+    EXPECT_EQ(wait.buffer[0], 0xC2);
+    EXPECT_EQ(wait.buffer[1], 0x25);
+    EXPECT_EQ(wait.type, kType);
+}
+
+TEST_F(ManagerOnSimTest, WakeEndsTheWaitAndAnEarlyWakeIsKept) {
+    sim->PlugCable(mouse);
+    Open();
+    {
+        PendingWait wait(manager);
+        manager.WakeNotificationRead();
+        ASSERT_TRUE(wait.Ended());
+        EXPECT_FALSE(wait.Result());
+    }
+    // A wake given before the wait starts ends it at once; it is then used up.
+    manager.WakeNotificationRead();
+    std::array<std::uint8_t, 65> buffer{};
+    int type = 0;
+    EXPECT_FALSE(manager.WaitNotification(buffer, type));
+    PendingWait next(manager);
+    EXPECT_TRUE(next.StillWaiting());
+    manager.WakeNotificationRead();
+    ASSERT_TRUE(next.Ended());
+}
+
+TEST_F(ManagerOnSimTest, WithoutACurrentChannelEveryReceiverIsWaitedOn) {
+    const auto other = sim->CreateMouse({});
+    sim->PlugReceiver(other, false);
+    const auto receiver = sim->PlugReceiver(mouse, false);
+    Open();
+    // As after a link-down: the receivers are offline and there is no current channel.
+    manager.SetOnlineState(kType, kModeReceiver, kOnlineStateOffline);
+    manager.SetCurrentType(kType);
+    ASSERT_FALSE(manager.CurrentChannel().has_value());
+    PendingWait wait(manager);
+    ASSERT_TRUE(sim->SetLink(receiver, true));
+    ASSERT_TRUE(wait.Ended());
+    EXPECT_FALSE(wait.Result());  // not a report of a current channel
+    EXPECT_EQ(wait.buffer[0], 0xC0);
+    EXPECT_EQ(wait.buffer[1], 0x01);
+    EXPECT_EQ(wait.type, kType);
+    EXPECT_TRUE(manager.CurrentChannel().has_value());
+}
+
+TEST_F(ManagerOnSimTest, UnpluggedDeviceDoesNotKeepTheWaitSpinning) {
+    const auto cable = sim->PlugCable(mouse);
+    Open();
+    ASSERT_TRUE(sim->Unplug(cable));
+    std::array<std::uint8_t, 65> buffer{};
+    int type = 0;
+    // The hung-up interface ends one wait with a failed read; later waits leave it out.
+    EXPECT_FALSE(manager.WaitNotification(buffer, type));
+    PendingWait wait(manager);
+    EXPECT_TRUE(wait.StillWaiting());
+    manager.WakeNotificationRead();
+    ASSERT_TRUE(wait.Ended());
 }
 
 class FirmwareOnSimTest : public ManagerOnSimTest {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 
 #include "device/fake_hid_backend.h"
@@ -415,6 +416,73 @@ TEST_F(SendCommandTest, RefusedWhenClosedOrLengthUnfit) {
     EXPECT_TRUE(mouse->writes.empty());
 }
 
+// What each way an exchange can end is reported as, with the system's or the mouse's word.
+TEST_F(SendCommandTest, ResultSaysWhatHappened) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeScript&, HidDeviceManager&)> arrange;
+        ExchangeStatus status;
+        std::uint8_t device_status;
+        std::string description;
+    };
+    const std::vector<Case> cases = {
+        {"accepted", [this](FakeScript& m, HidDeviceManager&) { m.QueueRead(Reply(0x00, 1)); },
+         ExchangeStatus::Answered, 0, "answered"},
+        {"closed", [](FakeScript&, HidDeviceManager& h) { h.SetOpen(false); }, ExchangeStatus::NoChannel, 0,
+         "no channel"},
+        {"write refused by the system",
+         [](FakeScript& m, HidDeviceManager&) {
+             m.write_results.push_back(-1);
+             m.last_error = "Broken pipe";
+         },
+         ExchangeStatus::WriteFailed, 0, "write failed: Broken pipe"},
+        {"silence", [](FakeScript&, HidDeviceManager&) {}, ExchangeStatus::NoAnswer, 0, "no answer"},
+        {"read failure",
+         [](FakeScript& m, HidDeviceManager&) {
+             m.QueueFailure();
+             m.last_error = "No such device";
+         },
+         ExchangeStatus::NoAnswer, 0, "no answer: No such device"},
+        {"busy then silence",
+         [this](FakeScript& m, HidDeviceManager&) {
+             m.QueueRead(Reply(0x01, 1));
+             m.QueueRead(Reply(0x04, 2));
+         },
+         ExchangeStatus::Refused, 0x04, "refused with status 0x04"},
+    };
+    for (const Case& c : cases) {
+        mouse->reads.clear();
+        mouse->write_results.clear();
+        mouse->last_error.clear();
+        manager->SetOpen(true);
+        c.arrange(*mouse, *manager);
+        const ExchangeResult result = manager->SendCommand(frame, 33);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.ok(), c.status == ExchangeStatus::Answered) << c.name;
+        EXPECT_EQ(result.device_status, c.device_status) << c.name;
+        EXPECT_EQ(result.Describe(), c.description) << c.name;
+    }
+}
+
+// Notifications that come in while an exchange waits for its reply are not replies (a link-down
+// report's zero byte 1 must not pass for acceptance) and are not lost: they are read next.
+TEST_F(SendCommandTest, NotificationsDuringAnExchangeAreKeptForTheNextRead) {
+    mouse->QueueRead({0xC0, 0x00, 0x00, 0x00});
+    mouse->QueueRead({0xC2, 0x25});
+    mouse->QueueRead(Reply(0x00, 0xA1));
+    ASSERT_TRUE(manager->SendCommand(frame, 33));
+    EXPECT_EQ(frame[4], 0xA1);
+    std::array<std::uint8_t, 65> buffer{};
+    int type = 0;
+    mouse->read_timeouts.clear();
+    ASSERT_TRUE(manager->ReadNotification(buffer, type));
+    EXPECT_EQ(buffer[0], 0xC0);
+    ASSERT_TRUE(manager->ReadNotification(buffer, type));
+    EXPECT_EQ(buffer[0], 0xC2);
+    EXPECT_EQ(buffer[1], 0x25);
+    EXPECT_TRUE(mouse->read_timeouts.empty());  // both came from what the exchange kept
+}
+
 // ---- Notifications and receiver state ----------------------------------------------------------
 
 TEST_F(HidDeviceManagerTest, NotificationRefusedWhileClosed) {
@@ -536,6 +604,34 @@ TEST_F(ReceiverScanTest, OtherReportsAreHandedOnUnchanged) {
     EXPECT_FALSE(manager->ReadNotification(buffer, type));
     EXPECT_EQ(buffer[0], 0xC2);
     for (const HidChannel& channel : manager->ListChannels()) EXPECT_EQ(channel.online_state, 0);
+}
+
+// A backend without input descriptors (hidapi) cannot sleep on the device: the wait falls back to
+// one sliced notification read, which a wake still cuts short.
+TEST_F(HidDeviceManagerTest, WaitWithoutDescriptorsFallsBackToTheSlicedRead) {
+    auto mouse = AddMouse();
+    Open();
+    mouse->read_timeouts.clear();
+    std::array<std::uint8_t, 65> buffer{};
+    int type = 0;
+    EXPECT_FALSE(manager->WaitNotification(buffer, type));
+    EXPECT_EQ(std::accumulate(mouse->read_timeouts.begin(), mouse->read_timeouts.end(), 0), 100);
+    mouse->QueueRead({0xC2, 0x13});
+    EXPECT_TRUE(manager->WaitNotification(buffer, type));
+    EXPECT_EQ(buffer[1], 0x13);
+}
+
+// The link-up that follows a link-down at once is read by the status check the link-down leads
+// to; it must still reach the notification read.
+TEST_F(ReceiverScanTest, StatusCheckKeepsTheReportForTheNotificationRead) {
+    second->QueueRead({0xC0, 0x01, 0x40, 0x02});
+    manager->RefreshReceiverState();
+    for (const HidChannel& channel : manager->ListChannels()) EXPECT_EQ(channel.online_state, 1);
+    ASSERT_TRUE(manager->CurrentChannel().has_value());
+    EXPECT_TRUE(manager->ReadNotification(buffer, type));
+    EXPECT_EQ(buffer[0], 0xC0);
+    EXPECT_EQ(buffer[1], 0x01);
+    EXPECT_EQ(buffer[3], 0x02);
 }
 
 TEST_F(ReceiverScanTest, RefreshReceiverState) {

@@ -151,6 +151,36 @@ TEST_F(FacetteTest, AnimationTimerRunsTheProgressSweep) {
     EXPECT_EQ(bar->GetProgress(), 100);
 }
 
+// An idle window must not wake: the animation timer runs only while the window is shown and a
+// control it animates is shown and running.
+TEST_F(FacetteTest, AnimationTimerRunsOnlyWhileSomethingItAnimatesIsShown) {
+    RecorderDlg& dlg = MakeDialog();
+    auto* bar = dynamic_cast<DUI::MProgress2*>(dlg.CreateControl("MProgress2", 33, Rect{10, 130, 480, 150}));
+    ASSERT_NE(bar, nullptr);
+    dlg.SetMTimer(2);
+    EXPECT_FALSE(dlg.IsMTimerRunning());  // nothing runs yet
+    bar->SetRun(true, -1);
+    EXPECT_TRUE(dlg.IsMTimerRunning());
+    bar->SetVisible(false);
+    EXPECT_FALSE(dlg.IsMTimerRunning());
+    bar->SetVisible(true);
+    EXPECT_TRUE(dlg.IsMTimerRunning());
+    dlg.ShowWindow(false);
+    EXPECT_FALSE(dlg.IsMTimerRunning());
+    dlg.ShowWindow(true);
+    DUI::Testing::ProcessEvents();
+    EXPECT_TRUE(dlg.IsMTimerRunning());
+    bar->SetRun(false, 0);
+    EXPECT_FALSE(dlg.IsMTimerRunning());
+    // A sweep that ends by itself stops the timer too.
+    bar->SetRun(true, 1);
+    EXPECT_TRUE(WaitUntil([&dlg]() { return !dlg.IsMTimerRunning(); }));
+    EXPECT_FALSE(bar->IsRunning());
+    dlg.KillMTimer();
+    bar->SetRun(true, -1);
+    EXPECT_FALSE(dlg.IsMTimerRunning());  // killed: not wanted any more
+}
+
 TEST_F(FacetteTest, MenuPostsTheChosenCommandToItsParent) {
     RecorderDlg& dlg = MakeDialog();
     DUI::MenuWnd menu;

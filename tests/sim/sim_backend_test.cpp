@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "device/event_fd.h"
+
 namespace tarnwick::sim {
 namespace {
 
@@ -416,6 +418,41 @@ TEST_F(SimBackendTest, BlockedReadWakesForAReportOrARemoval) {
     });
     EXPECT_EQ(port->Read(buffer.data(), buffer.size(), -1), -1);
     remover.join();
+}
+
+// The input descriptor is readable exactly while a read would not wait: a report is queued or
+// the device is gone, as a hidraw node behaves.
+TEST_F(SimBackendTest, InputDescriptorFollowsWhatAReadWouldDo) {
+    const int fd = port->InputDescriptor();
+    ASSERT_GE(fd, 0);
+    const int watched[] = {fd};
+    auto readable = [&] { return WaitReadable(watched, 0) == 0; };
+    EXPECT_FALSE(readable());
+    sim.SendInputReport(cable, kSimCommandInterface, {0xC2, 0x13});
+    sim.SendInputReport(cable, kSimCommandInterface, {0xC2, 0x14});
+    EXPECT_TRUE(readable());
+    EXPECT_EQ(ReadOne(*port).size(), 2u);
+    EXPECT_TRUE(readable());  // the second report is still there
+    EXPECT_EQ(ReadOne(*port).size(), 2u);
+    EXPECT_FALSE(readable());
+    // A report raised before the device was opened is not there; one raised after is.
+    auto second = sim.OpenPath(sim.BackendPath(cable, kSimCommandInterface));
+    const int second_fd[] = {second->InputDescriptor()};
+    EXPECT_EQ(WaitReadable(second_fd, 0), kWaitTimedOut);
+    sim.Unplug(cable);
+    EXPECT_TRUE(readable());
+    EXPECT_EQ(WaitReadable(second_fd, 0), 0);
+}
+
+TEST_F(SimBackendTest, WriteLogKeepsTheNewestWrites) {
+    const Bytes frame = {0x00, 0x7F};
+    const int writes = 16384 + 10;
+    for (int i = 0; i < writes; ++i) port->Write(frame.data(), frame.size());
+    const auto log = sim.Writes();
+    EXPECT_EQ(log.size(), 16384u);
+    sim.ClearWrites();
+    port->Write(frame.data(), frame.size());
+    EXPECT_EQ(sim.Writes().size(), 1u);
 }
 
 // A worker exchanging reports while another thread plugs, unplugs and presses the DPI button.

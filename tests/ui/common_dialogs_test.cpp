@@ -195,9 +195,13 @@ TEST_F(MainWindowTest, SaveTipStaysTwoSecondsAfterTheLastOfThreeChanges) {
     window.ShowSaveTip();
     timers_.Advance(1999);
     EXPECT_TRUE(window.save_tip()->IsVisible());
+    EXPECT_TRUE(window.save_tip()->IsMTimerRunning());  // its bar runs while it is up
     timers_.Advance(1);
     EXPECT_FALSE(window.save_tip()->IsVisible());
     EXPECT_FALSE(timers_.Pending(kSaveTipTimer));
+    // Hidden, it does not wake the program any more; nor does the idle main window.
+    EXPECT_FALSE(window.save_tip()->IsMTimerRunning());
+    EXPECT_FALSE(window.IsMTimerRunning());
 
     // The next change shows the same window again.
     SaveWaitDlg* first = window.save_tip();

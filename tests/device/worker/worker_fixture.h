@@ -18,6 +18,7 @@
 #include "base/diag_log.h"
 #include "catalog/device_catalog.h"
 #include "catalog/device_description.h"
+#include "device/forwarding_backend.h"
 #include "device/hid_device_manager.h"
 #include "device/sensor_limits.h"
 #include "device/worker/device_view.h"
@@ -33,42 +34,6 @@ inline std::shared_ptr<DeviceCatalog> LoadTestCatalog(const std::filesystem::pat
     catalog->Load(program_folder, program_folder / "skins", nullptr);
     return catalog;
 }
-
-// Lets the manager own a backend while the test keeps the simulator. A request whose command
-// byte is `drop_command` never reaches the mouse (so it is never answered).
-class SimBackendRef final : public HidBackend {
-  public:
-    explicit SimBackendRef(sim::SimBackend& sim, std::atomic<int>& drop_command)
-        : sim_(sim), drop_command_(drop_command) {}
-    bool Init() override { return sim_.Init(); }
-    std::vector<HidDeviceInfo> Enumerate() override { return sim_.Enumerate(); }
-    std::unique_ptr<HidDevice> OpenPath(const std::string& path) override {
-        auto device = sim_.OpenPath(path);
-        return device ? std::make_unique<Device>(std::move(device), drop_command_) : nullptr;
-    }
-
-  private:
-    class Device final : public HidDevice {
-      public:
-        Device(std::unique_ptr<HidDevice> inner, std::atomic<int>& drop)
-            : inner_(std::move(inner)), drop_(drop) {}
-        int Write(const std::uint8_t* data, std::size_t length) override {
-            if (length > 1 && data[1] == drop_) return static_cast<int>(length);
-            return inner_->Write(data, length);
-        }
-        int Read(std::uint8_t* buffer, std::size_t length, int timeout_ms) override {
-            return inner_->Read(buffer, length, timeout_ms);
-        }
-        std::string ProductString() override { return inner_->ProductString(); }
-
-      private:
-        std::unique_ptr<HidDevice> inner_;
-        std::atomic<int>& drop_;
-    };
-
-    sim::SimBackend& sim_;
-    std::atomic<int>& drop_command_;
-};
 
 // Every view call as one line of text, in call order.
 class RecordingView final : public DeviceView {
@@ -198,8 +163,13 @@ class WorkerFixture {
         std::filesystem::create_directories(temp_.path() / "data" / "db");  // start-up makes it
         store_.SetDataFolder((temp_.path() / "data").string() + "/");
         store_.SetVariant(variant);
-        manager_ = std::make_unique<HidDeviceManager>(std::make_unique<SimBackendRef>(sim_, drop_command_),
-                                                      [](std::chrono::milliseconds) {});
+        // The manager drives the simulator the test keeps; a request whose command byte is
+        // drop_command_ never reaches the mouse (so it is never answered).
+        auto backend = std::make_shared<ForwardingBackend>(
+            ForwardingBackend::Borrow(sim_), [this](const std::uint8_t* data, std::size_t length) {
+                return length <= 1 || data[1] != drop_command_;
+            });
+        manager_ = std::make_unique<HidDeviceManager>(backend, [](std::chrono::milliseconds) {});
         WorkerParts parts{*manager_, store_,
                           catalog_,  description_,
                           view_,     registry_,

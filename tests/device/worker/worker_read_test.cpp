@@ -434,3 +434,80 @@ TEST_F(WorkerReadTest, UpdateTasksGoToTheHandler) {
 
 }  // namespace
 }  // namespace tarnwick::testing
+
+namespace tarnwick::testing {
+namespace {
+
+// The worker thread sleeps while nothing happens and wakes for a report, a task or Stop. Each
+// test waits for the event it needs, with a generous cap.
+class WorkerWaitTest : public ::testing::Test, public WorkerFixture {
+  protected:
+    template <typename Condition>
+    static bool WaitFor(Condition condition) {
+        for (int i = 0; i < 5000; ++i) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return condition();
+    }
+    // Starts the thread on a mouse and waits until its first read is over.
+    void StartOn(bool receiver) {
+        sim::SimMouseConfig config = MouseConfig();
+        mouse_ = sim_.CreateMouse(config);
+        device_ = receiver ? sim_.PlugReceiver(mouse_, true) : sim_.PlugCable(mouse_);
+        worker_->Queue(task::kStartRead);
+        worker_->Start();
+        // The first read ends with the power options (0x17).
+        ASSERT_TRUE(WaitFor([this] { return !CommandWrites(0x17).empty() && worker_->QueuedTasks() == 0; }));
+    }
+    sim::SimMouseId mouse_ = 0;
+    sim::SimDeviceId device_ = 0;
+};
+
+TEST_F(WorkerWaitTest, NotificationArrivingWhileTheWorkerWaitsReachesTheView) {
+    StartOn(false);
+    ASSERT_TRUE(sim_.SendInputReport(device_, sim::kSimCommandInterface, {0xC2, 0x25}));
+    EXPECT_TRUE(WaitFor([this] { return view_.Saw("SelectStageCount 5"); }));
+    EXPECT_TRUE(WaitFor([this] { return Setting(1, setting::kDpiIndex) == "2"; }));
+    EXPECT_TRUE(worker_->Stop());
+}
+
+TEST_F(WorkerWaitTest, QueuedTaskEndsTheWait) {
+    StartOn(false);
+    sim_.ClearWrites();
+    worker_->Queue(task::kWriteReportRate);
+    EXPECT_TRUE(WaitFor([this] { return !CommandWrites(0x02).empty(); }));
+    EXPECT_TRUE(worker_->Stop());
+}
+
+TEST_F(WorkerWaitTest, LinkDownAndUpBackToBackBothReachTheView) {
+    StartOn(true);
+    view_.Clear();
+    ASSERT_TRUE(sim_.SetLink(device_, false));
+    ASSERT_TRUE(sim_.SetLink(device_, true));
+    ASSERT_TRUE(WaitFor([this] {
+        const auto calls = view_.Calls();
+        const auto down = std::find(calls.begin(), calls.end(), "ShowNoDevice");
+        return down != calls.end() && std::find(down, calls.end(), "ShowDeviceViews") != calls.end();
+    }));
+    EXPECT_TRUE(WaitFor([this] { return worker_->context().state.link_up.load(); }));
+    EXPECT_TRUE(view_.Saw("SetDeviceState 11 1 0"));
+    EXPECT_TRUE(WaitFor([this] { return view_.Saw("SetDeviceState 11 1 1"); }));
+    EXPECT_TRUE(worker_->Stop());
+}
+
+TEST_F(WorkerWaitTest, StoppingTheWorkerWhileItWaitsReturns) {
+    StartOn(true);
+    EXPECT_TRUE(worker_->context().state.poll_enabled);
+    EXPECT_TRUE(worker_->Stop());  // within its 1000 ms
+    EXPECT_FALSE(worker_->IsRunning());
+    // Started again, it sleeps again and still answers a task.
+    worker_->Start();
+    sim_.ClearWrites();
+    worker_->Queue(task::kWriteDpiStages);
+    EXPECT_TRUE(WaitFor([this] { return !CommandWrites(0x03).empty(); }));
+    EXPECT_TRUE(worker_->Stop());
+}
+
+}  // namespace
+}  // namespace tarnwick::testing

@@ -249,7 +249,6 @@ inline constexpr int kButtonNameSideFront = 706;
 inline constexpr int kButtonNameSideRear = 707;
 
 // Key assignment page (1020..1079).
-inline constexpr int kMacroTooLongForButton = 1020;  // a macro the mouse cannot hold as one upload
 
 // Performance page: headings and labels (numbers 1080..1139 are this page's own).
 inline constexpr int kDpiStagesHeading = 1080;
@@ -291,6 +290,19 @@ inline constexpr int kDownloadFailed = 1280;
 inline constexpr int kDownloadTimedOut = 1281;
 inline constexpr int kStoreBusy = 1282;
 inline constexpr int kStoreUnavailable = 1283;  // the file's path is shown below it
+// Macro page: the mouse's entry capacity, key capture and macro files (our own numbers).
+inline constexpr int kMacroTooLong = 1200;     // "%s\n%s: %d\n%s: %d" with 1210 and 1211
+inline constexpr int kMacroEntryCount = 1201;  // "%s: %d / %d", the macro's entries, then the mouse's
+inline constexpr int kMacroTooLongCaption = 1202;
+inline constexpr int kCaptureNotGlobal = 1203;
+inline constexpr int kMacroFileCaption = 1204;
+inline constexpr int kMacroFileRefused = 1205;
+inline constexpr int kMacroFileEmpty = 1206;
+inline constexpr int kMacroFileNotWritten = 1207;
+inline constexpr int kNoKeyCapture = 1208;
+inline constexpr int kMacroOverCapacity = 1209;
+inline constexpr int kMouseHoldsEntries = 1210;
+inline constexpr int kMacroNeedsEntries = 1211;
 
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
@@ -500,7 +512,6 @@ inline constexpr int kAllTextIds[] = {
     kButtonNameDpi,
     kButtonNameSideFront,
     kButtonNameSideRear,
-    kMacroTooLongForButton,
     kDpiStagesHeading,
     kStageCountLabel,
     kReportRateHeading,
@@ -536,6 +547,18 @@ inline constexpr int kAllTextIds[] = {
     kAccessBusy,
     kAccessRulesAdvice,
     kAccessBusyAdvice,
+    kMacroTooLong,
+    kMacroEntryCount,
+    kMacroTooLongCaption,
+    kCaptureNotGlobal,
+    kMacroFileCaption,
+    kMacroFileRefused,
+    kMacroFileEmpty,
+    kMacroFileNotWritten,
+    kNoKeyCapture,
+    kMacroOverCapacity,
+    kMouseHoldsEntries,
+    kMacroNeedsEntries,
 };
 
 }  // namespace tarnwick::text

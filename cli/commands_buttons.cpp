@@ -15,6 +15,7 @@
 #include "features/keys/key_names.h"
 #include "features/keys/key_page_rules.h"
 #include "features/keys/selector_items.h"
+#include "features/macros/macro_capacity.h"
 #include "store/config_store.h"
 
 namespace tarnwick::cli {
@@ -178,6 +179,13 @@ CommandResult RunButton(Session& session, CommandArgs& args, JsonValue& out) {
         if (!session.store().GetMacro(plan.row.macro_value, macro))
             return UsageError(command + ": there is no macro " + std::to_string(plan.row.macro_value));
         plan.literal_text = ShownMacroName(macro.name, session.texts());
+        // Refused before anything is stored or sent: the button must not point at an empty slot.
+        const macros::MacroFit fit =
+            macros::MacroFitOf(session.store(), plan.row.macro_value, session.variant());
+        if (!fit.fits)
+            return Refused(
+                command + ": " +
+                macros::MacroTooLongMessage([&session](int number) { return session.Text(number); }, fit));
     }
 
     KeyFunction row = plan.row;

@@ -4,6 +4,7 @@
 #include "facette/c_area.h"
 #include "facette/c_device_list.h"
 #include "facette/c_device_state.h"
+#include "facette/c_record_list.h"
 #include "facette/control_factory.h"
 #include "facette/dpi_control.h"
 #include "facette/dpi_slider.h"
@@ -17,6 +18,7 @@
 #include "facette/m_text.h"
 #include "facette/mouse_ctrl.h"
 #include "facette/mouse_key_ctrl.h"
+#include "facette/macro_list.h"
 #include "facette/number_edit.h"
 #include "facette/reporte_ctrl.h"
 
@@ -57,6 +59,8 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"DPISlider", CreatorOf<DPISlider>()},
         {"ReporteCtrl", CreatorOf<ReporteCtrl>()},
         {"LightSlider", CreatorOf<LightSlider>()},
+        {"MacroList", CreatorOf<MacroList>()},
+        {"CRecordList", CreatorOf<CRecordList>()},
     };
 }
 

@@ -37,6 +37,7 @@
 #include "ui/mouse_palette_dlg.h"
 #include "ui/pages/buttons_page.h"
 #include "ui/pages/device_settings_page.h"
+#include "ui/pages/macro_page.h"
 #include "ui/pages/page_set.h"
 #include "ui/pages/performance_page.h"
 #include "ui/tray_icon.h"
@@ -982,7 +983,9 @@ void DeviceMainDlg::CloseTransientWindows() {
 }
 
 void DeviceMainDlg::StopMacroRecording() {
-    // The macro page stops its recording here once it is installed.
+    Post([this] {
+        if (auto* macros = FindPage<MacroPage>()) macros->StopRecording();
+    });
 }
 
 // The performance page's calls.
@@ -1023,7 +1026,7 @@ void DeviceMainDlg::ShowVersions(const VersionDisplay& versions) {
 }
 void DeviceMainDlg::MacroTooLong(int button_index, int entries) {
     Post([this, button_index, entries] {
-        if (auto* page = FindPage<ButtonsPage>()) page->MacroTooLong(button_index, entries);
+        if (auto* macros = FindPage<MacroPage>()) macros->MacroTooLong(button_index, entries);
     });
 }
 

@@ -12,7 +12,7 @@
 #include "device/output_report.h"
 #include "device/sensor_limits.h"
 #include "device/worker/device_view.h"
-#include "device/worker/macro_payload.h"
+#include "device/macro_payload.h"
 #include "device/worker/reply_exchange.h"
 #include "device/worker/state_reader.h"
 #include "device/worker/worker_context.h"

@@ -89,6 +89,31 @@ TEST_F(CliButtonTest, AMacroAssignedToAButtonIsUploadedIntoItsSlot) {
     EXPECT_NE(std::find(data.begin(), data.end(), 0x04), data.end());  // the usage of A
 }
 
+TEST_F(CliButtonTest, AMacroTooLongForTheMouseIsRefusedBeforeAnythingChanges) {
+    std::string items;
+    for (int i = 0; i < 102; ++i)
+        items += "<item desc=\"&#8595;  A\" index=\"" + std::to_string(i) +
+                 "\" type=\"2\" value=\"65\" timestamp=\"" + std::to_string(i) + "\"/>";
+    const auto file = temp_.Write("long.xml",
+                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                  "<macro><macroinfo macro_name=\"Long\" macro_type=\"0\" play_times=\"1\" "
+                                  "delay_type=\"1\" delay_time=\"0\"/><macroitems>" +
+                                      items + "</macroitems></macro>");
+    ASSERT_EQ(Run({"read"}).status, 0);
+    ASSERT_EQ(Run({"macro", "import", file.string()}).status, 0);
+    ASSERT_EQ(Run({"button", "3", "media", "8"}).status, 0);
+    const std::vector<int> before = KeyEntry(3);
+
+    const CliRun run = Run({"button", "3", "macro", "1"});
+    EXPECT_EQ(run.status, 4) << run.err;
+    EXPECT_NE(run.err.find("Entries the mouse holds: 101"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Entries this macro needs: 102"), std::string::npos) << run.err;
+    EXPECT_EQ(KeyEntry(3), before);
+    EXPECT_EQ(Mouse().macros.count(3), 0u);
+    const CliRun shown = Run({"show"});
+    EXPECT_TRUE(shown.Has("\"group\":3,\"value\":8")) << shown.out;
+}
+
 TEST_F(CliButtonTest, AssigningAMacroThatDoesNotExistStoresNothing) {
     const CliRun run = Run({"button", "3", "macro", "9"});
     EXPECT_EQ(run.status, 2);

@@ -333,6 +333,28 @@ void ButtonsPage::FillMacroSelector() {
         combo->AddItem(MacroDisplayName(macro.name, custom_word, copy_word), macro.macro_id);
 }
 
+void ButtonsPage::ClearMacros() {
+    if (auto* combo = window_.GetControlAs<DUI::MComboBox2>(kIdMacroSelector)) combo->DeleteAllItems();
+}
+
+void ButtonsPage::AddMacro(const std::string& shown_name, std::int32_t macro_id) {
+    if (auto* combo = window_.GetControlAs<DUI::MComboBox2>(kIdMacroSelector))
+        combo->AddItem(shown_name, macro_id);
+}
+
+void ButtonsPage::DeleteMacroAt(int index) {
+    if (auto* combo = window_.GetControlAs<DUI::MComboBox2>(kIdMacroSelector)) combo->DeleteItem(index);
+}
+
+void ButtonsPage::SetMacroText(int index, const std::string& shown_name) {
+    if (auto* combo = window_.GetControlAs<DUI::MComboBox2>(kIdMacroSelector))
+        combo->SetItemText(index, shown_name);
+}
+
+void ButtonsPage::SelectMacroAt(int index) {
+    if (auto* combo = window_.GetControlAs<DUI::MComboBox2>(kIdMacroSelector)) combo->SetCurSel(index);
+}
+
 void ButtonsPage::FillButtons() {
     auto* list = window_.GetControlAs<DUI::MouseKeyCtrl>(kIdButtonList);
     auto* picture = window_.GetControlAs<DUI::MouseCtrl>(kIdKeyPicture);

@@ -13,6 +13,7 @@
 #include "features/keys/key_page_rules.h"
 #include "features/keys/raw_key_event.h"
 #include "store/key_function.h"
+#include "ui/pages/macro_selector.h"
 #include "ui/pages/page.h"
 
 namespace DUI {
@@ -23,7 +24,7 @@ namespace tarnwick::ui {
 
 class DeviceMainDlg;
 
-class ButtonsPage final : public Page {
+class ButtonsPage final : public Page, public MacroSelector {
   public:
     explicit ButtonsPage(DeviceMainDlg& window);
     ~ButtonsPage() override;
@@ -36,14 +37,19 @@ class ButtonsPage final : public Page {
     void DescriptionLoaded() override;
     void CloseTransient() override;
 
+    // MacroSelector: the macro selector follows the macro page's list.
+    void ClearMacros() override;
+    void AddMacro(const std::string& shown_name, std::int32_t macro_id) override;
+    void DeleteMacroAt(int index) override;
+    void SetMacroText(int index, const std::string& shown_name) override;
+    void SelectMacroAt(int index) override;
+
     // Fills the page from the store: first button selected, descriptions, selectors.
     void RefreshKeyPage();
     // Shows the selected button's stored function in the selectors; closes both panels.
     void ShowKeyFunction();
     // Fills the macro selector with the macros of the store (display names, macro ids).
     void FillMacroSelector();
-    // The worker did not send a macro because the mouse cannot hold it.
-    void MacroTooLong(int button_index, int entries);
 
     int selected_key_code() const { return selected_key_; }
     // The key the key field captured last: virtual-key code (0: none) and name.
@@ -89,7 +95,6 @@ class ButtonsPage final : public Page {
     // Queues the key-function task and shows the save tip.
     void ApplyChange();
     // Whether the mouse can hold the macro as one upload (the worker refuses it otherwise).
-    bool MacroFitsMouse(int key_code, int macro_id);
     ProfileId ActiveProfile();
     void EndKeyCapture();
 

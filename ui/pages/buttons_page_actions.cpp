@@ -6,7 +6,6 @@
 #include "device/output_report.h"
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
-#include "device/worker/macro_payload.h"
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_edit.h"
@@ -15,6 +14,7 @@
 #include "facette/mouse_key_ctrl.h"
 #include "features/keys/key_function_model.h"
 #include "features/keys/virtual_keys.h"
+#include "features/macros/macro_capacity.h"
 #include "store/macro_record.h"
 #include "ui/device_main_dlg.h"
 #include "ui/engine_host.h"
@@ -153,15 +153,6 @@ void ButtonsPage::ApplyChange() {
 
 // ---- Selectors ----
 
-bool ButtonsPage::MacroFitsMouse(int key_code, int macro_id) {
-    // The same packets the key-function task would send; none means the mouse cannot hold it.
-    // The macro rules will hold this refusal once the macro page brings it; call it from here then.
-    std::vector<MacroEventRecord> events;
-    window_.engine().store().ListMacroEvents(macro_id, events);
-    const std::vector<MacroEventEntry> entries = BuildMacroPayload(events, window_.variant());
-    return !BuildMacroPackets(static_cast<std::uint8_t>(key_code), entries).empty();
-}
-
 void ButtonsPage::AssignFromSelector(int id) {
     auto* combo = window_.GetControlAs<DUI::MComboBox2>(id);
     if (!combo) return;
@@ -175,19 +166,20 @@ void ButtonsPage::AssignFromSelector(int id) {
     HidePanels();
     const int group = GroupOfSelectorControl(id);
     const int value = static_cast<int>(combo->GetCurData());
-    if (group == keygroup::kMacro && !MacroFitsMouse(selected_key_, value)) {
-        Notice(text::kButtonAssignmentCaption, window_.Text(text::kMacroTooLongForButton));
-        restore();
-        return;
+    if (group == keygroup::kMacro) {
+        // A macro the mouse cannot hold is refused before anything is stored or sent.
+        const macros::MacroFit fit = macros::MacroFitOf(window_.engine().store(), value, window_.variant());
+        if (!fit.fits) {
+            Notice(text::kMacroTooLongCaption,
+                   macros::MacroTooLongMessage([this](int number) { return window_.Text(number); }, fit));
+            restore();
+            return;
+        }
     }
     const KeyFunction row = NewRow(group, value, 0, combo->GetTitle());
     if (Save(row)) ShowSelectors(&row);
     if (group == keygroup::kMacro) window_.engine().worker().SetPendingMacro(selected_key_);
     ApplyChange();
-}
-
-void ButtonsPage::MacroTooLong(int /*button_index*/, int /*entries*/) {
-    Notice(text::kButtonAssignmentCaption, window_.Text(text::kMacroTooLongForButton));
 }
 
 // ---- Key panel ----

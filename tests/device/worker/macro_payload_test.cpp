@@ -1,4 +1,4 @@
-#include "device/worker/macro_payload.h"
+#include "device/macro_payload.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "device/dpi_codec.h"
 #include "device/key_tables.h"
 #include "device/worker/device_task.h"
-#include "device/worker/macro_payload.h"
+#include "device/macro_payload.h"
 #include "features/keys/key_function_model.h"
 #include "store/setting_keys.h"
 #include "worker_fixture.h"

@@ -419,7 +419,9 @@ TEST_F(ButtonsPageTest, AMacroTooLongForTheMouseIsRefused) {
     const size_t writes = KeyTableWrites();
     AnswerNextBox(true);
     ASSERT_TRUE(Choose(kIdMacroSelector, 0));
-    EXPECT_EQ(box_text_, Text(text::kMacroTooLongForButton));
+    // Both counts reach the user: what the mouse holds and what the macro needs.
+    EXPECT_EQ(box_text_, Text(text::kMacroTooLong) + "\n" + Text(text::kMouseHoldsEntries) + ": 101\n" +
+                             Text(text::kMacroNeedsEntries) + ": 120");
     EXPECT_FALSE(StoredRow(kSideButton));
     EXPECT_EQ(ShownDescription(kSideButton), Text(text::kBack));
     EXPECT_FALSE(Combo(kIdMacroSelector)->GetCheck());

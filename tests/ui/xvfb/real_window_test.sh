@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Real-process tests of the windowed program on a virtual X display (run it under xvfb-run):
 # "-hide" starts hidden; a second start brings the first window forward and ends with 0; the
-# main window is photographed in its three states and on the key assignment page; the close
-# button ends the program with 0.
+# main window is photographed in its three states and on each page; the close button ends the
+# program with 0.
 # Usage: real_window_test.sh <tarnwick> <tarnwick_grab_window> <folder for the pictures>
 set -uo pipefail
 program=$1
@@ -89,6 +89,21 @@ if [ -n "$window" ]; then
     click "$window" 100 320
     sleep 1
     "$grab" "$window" "$out/page-performance.png" || fail "no picture of the performance page"
+    click "$window" 100 380  # the macro tab
+    sleep 0.5
+    click "$window" 288 646  # "New macro", twice
+    sleep 0.3
+    click "$window" 288 646
+    sleep 0.3
+    for item in 505 569; do  # the insert menu opens above its button: left click, right click
+        click "$window" 566 646
+        sleep 0.5
+        click "$window" 580 "$item"
+        sleep 0.3
+    done
+    click "$window" 600 199  # the first event: the editor shows it
+    sleep 0.3
+    "$grab" "$window" "$out/page-macros.png" || fail "no picture of the macro page"
     click "$window" 100 440
     sleep 1
     # Breathing, the mode with every group: open the mode box, choose its second item.

@@ -1,0 +1,75 @@
+// MacroList: the macro page's list of macros, one row per macro with a text and item data (the
+// macro_id). A click selects a row and reports kNotifyClick with its position; a right click
+// selects it and asks for the menu (kNotifyMenu). A double click, or a click on the selected row's
+// edit mark, opens an in-place editor over the row; Enter or leaving it writes the text into the
+// row and reports kNotifyEditDone with the position (Escape leaves the row as it was). Selections
+// made by the program report nothing. Window thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "facette/m_control.h"
+
+class QLineEdit;
+
+namespace DUI {
+
+class MacroList : public MControlFont {
+  public:
+    MacroList();
+
+    int AddString(const std::string& text, std::intptr_t data, int icon = -1);
+    bool DeleteString(int index);
+    void ResetContent();
+    int GetCount() const { return int(items_.size()); }
+    // -1 (or a position out of range) selects nothing.
+    void SetCurSel(int index);
+    int GetCurSel() const { return selected_; }
+    std::string GetItemText(int index) const;
+    std::intptr_t GetItemData(int index) const;
+    bool ModifyItemString(int index, const std::string& text);
+
+    // The image of the edit mark on the selected row.
+    void SetEditImage(const std::string& file) { edit_image_ = file; }
+    // Opens the in-place editor over row `index`; false when there is no such row.
+    bool BeginEdit(int index);
+    // Ends the editor: `commit` writes its text into the row and reports it.
+    void EndEdit(bool commit);
+    bool IsEditing() const { return editing_ >= 0; }
+    // The editor while one is open (tests type into it).
+    QLineEdit* Editor() const { return editor_; }
+
+    // Row geometry in local coordinates; empty when the row is scrolled out of view.
+    Rect GetItemRect(int index) const;
+    Rect GetEditMarkRect(int index) const;
+
+  protected:
+    void Init() override;
+    void OnPaint(QPainter& painter) override;
+    void OnMouseUp(Point pos, int button) override;
+    void OnMouseDoubleClick(Point pos, int button) override;
+    void OnEnabledChanged() override;
+    int NumberOfFrames() const override { return 4; }
+
+  private:
+    friend class MacroListWheel;
+    struct Item {
+        std::string text;
+        std::intptr_t data = 0;
+    };
+    int ItemAt(Point pos) const;
+    int VisibleRows() const;
+    void ScrollBy(int rows);
+    void EnsureVisible(int index);
+
+    std::vector<Item> items_;
+    int selected_ = -1;
+    int first_ = 0;  // first row shown
+    int editing_ = -1;
+    std::string edit_image_ = "btn_more.png";
+    QLineEdit* editor_ = nullptr;
+};
+
+}  // namespace DUI

@@ -1,0 +1,140 @@
+// The recorder on a fake clock: pauses by delay rule, the 31000 ms cap, the 30-event limit and
+// the closing pause.
+#include "features/macros/macro_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include "features/macros/macro_settings.h"
+
+namespace tarnwick::macros {
+namespace {
+
+keys::RawKeyEvent Key(int code, const char* name, bool press) {
+    return keys::RawKeyEvent{keys::kRawKindKeyboard, press ? keys::kRawActionPress : keys::kRawActionRelease,
+                             code, name};
+}
+
+class RecorderTest : public ::testing::Test {
+  protected:
+    MacroRecorder& Make(Variant variant) {
+        recorder_ = std::make_unique<MacroRecorder>(variant, [this] { return now_; });
+        return *recorder_;
+    }
+    // Feeds a key at `at` ms and appends what the recorder returns.
+    MacroRecorder::Step Feed(const keys::RawKeyEvent& key, std::int64_t at) {
+        now_ = at;
+        MacroRecorder::Step step = recorder_->OnKey(key, EventCount(list_));
+        list_.insert(list_.end(), step.added.begin(), step.added.end());
+        return step;
+    }
+    void StopAt(std::int64_t at) {
+        now_ = at;
+        const std::vector<EventItem> closing = recorder_->Stop(EventCount(list_));
+        list_.insert(list_.end(), closing.begin(), closing.end());
+    }
+    std::vector<int> Pauses() const {
+        std::vector<int> pauses;
+        for (const EventItem& item : list_)
+            if (IsPause(item)) pauses.push_back(item.value);
+        return pauses;
+    }
+
+    std::int64_t now_ = 1'000'000;
+    std::unique_ptr<MacroRecorder> recorder_;
+    std::vector<EventItem> list_;
+};
+
+TEST_F(RecorderTest, RecordedRuleMeasuresGapsAndCapsThemAndTheFirstKeyHasNone) {
+    MacroRecorder& recorder = Make(Variant::A);
+    recorder.Start(kDelayRecorded, 0);
+    Feed(Key(65, "A", true), 1'000'100);
+    Feed(Key(65, "A", false), 1'000'180);
+    Feed(Key(66, "B", true), 1'045'180);  // 45 s later
+    ASSERT_EQ(list_.size(), 5u);
+    EXPECT_EQ(list_[0], (EventItem{"↓  A", 2, 65, 1'000'000}));
+    EXPECT_EQ(list_[1], (EventItem{"80 ms", 1, 80, 1'000'001}));
+    EXPECT_EQ(list_[2].desc, "↑  A");
+    EXPECT_EQ(list_[3], (EventItem{"31000 ms", 1, 31000, 1'000'003}));
+    EXPECT_EQ(list_[4].type, 2);
+}
+
+TEST_F(RecorderTest, FixedRuleFirstKeyWithoutPauseInAAndWithItInB) {
+    for (Variant variant : {Variant::A, Variant::B}) {
+        list_.clear();
+        MacroRecorder& recorder = Make(variant);
+        recorder.Start(kDelayFixed, 25);
+        Feed(Key(65, "A", true), 1'000'100);
+        Feed(Key(65, "A", false), 1'000'900);
+        StopAt(1'002'000);
+        if (variant == Variant::A)
+            EXPECT_EQ(Pauses(), (std::vector<int>{25, 25})) << "one between, one closing";
+        else
+            EXPECT_EQ(Pauses(), (std::vector<int>{25, 25})) << "one before each key, none closing";
+        EXPECT_EQ(IsPause(list_.front()), variant == Variant::B);
+        EXPECT_EQ(IsPause(list_.back()), variant == Variant::A);
+    }
+}
+
+TEST_F(RecorderTest, NoneRuleRecordsNoPauses) {
+    MacroRecorder& recorder = Make(Variant::A);
+    recorder.Start(kDelayNone, 0);
+    for (int i = 0; i < 6; ++i) Feed(Key(65, "A", i % 2 == 0), 1'000'000 + 5000 * i);
+    StopAt(1'100'000);
+    EXPECT_EQ(list_.size(), 6u);
+    EXPECT_TRUE(Pauses().empty());
+}
+
+TEST_F(RecorderTest, ClosingPauseIsTheTimeSinceTheLastKeyInVariantAOnly) {
+    for (Variant variant : {Variant::A, Variant::B}) {
+        list_.clear();
+        MacroRecorder& recorder = Make(variant);
+        recorder.Start(kDelayRecorded, 0);
+        Feed(Key(65, "A", true), 1'000'000);
+        Feed(Key(65, "A", false), 1'000'050);
+        StopAt(1'002'050);
+        if (variant == Variant::A) {
+            ASSERT_TRUE(IsPause(list_.back()));
+            EXPECT_EQ(list_.back().value, 2000);
+        } else {
+            EXPECT_FALSE(IsPause(list_.back()));
+        }
+        EXPECT_FALSE(recorder.IsRecording());
+    }
+}
+
+TEST_F(RecorderTest, StopsAtThirtyEventsWithTheLastKeyInTheList) {
+    MacroRecorder& recorder = Make(Variant::A);
+    recorder.Start(kDelayRecorded, 0);
+    int steps = 0;
+    bool limit = false;
+    while (!limit && steps < 100) {
+        limit = Feed(Key(65 + steps % 26, "K", steps % 2 == 0), 1'000'000 + 10 * steps).limit_reached;
+        ++steps;
+    }
+    EXPECT_EQ(steps, kRecordEventLimit);
+    EXPECT_EQ(EventCount(list_), kRecordEventLimit);
+    EXPECT_FALSE(IsPause(list_.back())) << "the key that reached the limit is in the list";
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_TRUE(Feed(Key(90, "Z", true), 1'010'000).added.empty()) << "nothing after the limit";
+}
+
+TEST_F(RecorderTest, ListAlreadyAtTheLimitStopsAtThePauseWithoutTheKey) {
+    for (int i = 0; i < kRecordEventLimit; ++i) list_.push_back(EventItem{"↓  A", 2, 65, i});
+    MacroRecorder& recorder = Make(Variant::A);
+    recorder.Start(kDelayFixed, 10);
+    const MacroRecorder::Step step = Feed(Key(66, "B", true), 1'000'010);
+    EXPECT_TRUE(step.limit_reached);
+    ASSERT_EQ(step.added.size(), 1u);
+    EXPECT_TRUE(IsPause(step.added[0]));
+}
+
+TEST_F(RecorderTest, OtherDevicesAreIgnored) {
+    MacroRecorder& recorder = Make(Variant::A);
+    recorder.Start(kDelayRecorded, 0);
+    keys::RawKeyEvent other = Key(65, "A", true);
+    other.kind = keys::kRawKindOtherHid;
+    EXPECT_TRUE(Feed(other, 1'000'100).added.empty());
+}
+
+}  // namespace
+}  // namespace tarnwick::macros

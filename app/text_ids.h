@@ -278,18 +278,7 @@ inline constexpr int kCheckFailed = 1151;
 inline constexpr int kCheckTimedOut = 1152;
 inline constexpr int kCheckCancelled = 1153;
 inline constexpr int kFirmwareHeading = 1154;
-// Device access on Linux: a supported mouse is present but cannot be opened.
-inline constexpr int kStateNoAccess = 1320;      // state label
-inline constexpr int kAccessDenied = 1321;       // reason after "<model> (<node>): "
-inline constexpr int kAccessBusy = 1322;         // reason after "<model> (<node>): "
-inline constexpr int kAccessRulesAdvice = 1323;  // followed by the commands, one a line
-inline constexpr int kAccessBusyAdvice = 1324;
 
-// Honest update and store results (numbers 1280-1319; the check results are the device page's).
-inline constexpr int kDownloadFailed = 1280;
-inline constexpr int kDownloadTimedOut = 1281;
-inline constexpr int kStoreBusy = 1282;
-inline constexpr int kStoreUnavailable = 1283;  // the file's path is shown below it
 // Macro page: the mouse's entry capacity, key capture and macro files (our own numbers).
 inline constexpr int kMacroTooLong = 1200;     // "%s\n%s: %d\n%s: %d" with 1210 and 1211
 inline constexpr int kMacroEntryCount = 1201;  // "%s: %d / %d", the macro's entries, then the mouse's
@@ -303,6 +292,19 @@ inline constexpr int kNoKeyCapture = 1208;
 inline constexpr int kMacroOverCapacity = 1209;
 inline constexpr int kMouseHoldsEntries = 1210;
 inline constexpr int kMacroNeedsEntries = 1211;
+
+// Honest update and store results (numbers 1280-1319; the check results are the device page's).
+inline constexpr int kDownloadFailed = 1280;
+inline constexpr int kDownloadTimedOut = 1281;
+inline constexpr int kStoreBusy = 1282;
+inline constexpr int kStoreUnavailable = 1283;  // the file's path is shown below it
+
+// Device access on Linux: a supported mouse is present but cannot be opened.
+inline constexpr int kStateNoAccess = 1320;      // state label
+inline constexpr int kAccessDenied = 1321;       // reason after "<model> (<node>): "
+inline constexpr int kAccessBusy = 1322;         // reason after "<model> (<node>): "
+inline constexpr int kAccessRulesAdvice = 1323;  // followed by the commands, one a line
+inline constexpr int kAccessBusyAdvice = 1324;
 
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
@@ -538,15 +540,6 @@ inline constexpr int kAllTextIds[] = {
     kCheckTimedOut,
     kCheckCancelled,
     kFirmwareHeading,
-    kDownloadFailed,
-    kDownloadTimedOut,
-    kStoreBusy,
-    kStoreUnavailable,
-    kStateNoAccess,
-    kAccessDenied,
-    kAccessBusy,
-    kAccessRulesAdvice,
-    kAccessBusyAdvice,
     kMacroTooLong,
     kMacroEntryCount,
     kMacroTooLongCaption,
@@ -559,6 +552,15 @@ inline constexpr int kAllTextIds[] = {
     kMacroOverCapacity,
     kMouseHoldsEntries,
     kMacroNeedsEntries,
+    kDownloadFailed,
+    kDownloadTimedOut,
+    kStoreBusy,
+    kStoreUnavailable,
+    kStateNoAccess,
+    kAccessDenied,
+    kAccessBusy,
+    kAccessRulesAdvice,
+    kAccessBusyAdvice,
 };
 
 }  // namespace tarnwick::text

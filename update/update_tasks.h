@@ -33,10 +33,10 @@ struct UpdateTaskParts {
     UpdateView& view;
     UpdateState& state;
     TextLookup texts;
-    FirmwareSender send_firmware;
-    UpdatePause pause;
-    std::filesystem::path data_folder;  // the per-user data folder; packages go to its "temp"
-    std::string installer_key;          // base64 Ed25519 key (`pubkey` of `upgrade`)
+    FirmwareSender send_firmware{};
+    UpdatePause pause{};
+    std::filesystem::path data_folder{};  // the per-user data folder; packages go to its "temp"
+    std::string installer_key{};          // base64 Ed25519 key (`pubkey` of `upgrade`)
     Variant variant = Variant::A;
 };
 

@@ -16,9 +16,9 @@
 #include "facette/m_progress.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/m_text.h"
+#include "facette/macro_list.h"
 #include "facette/mouse_ctrl.h"
 #include "facette/mouse_key_ctrl.h"
-#include "facette/macro_list.h"
 #include "facette/number_edit.h"
 #include "facette/reporte_ctrl.h"
 

@@ -226,4 +226,20 @@ void MacroList::OnEnabledChanged() {
     UpdateControl();
 }
 
+bool MacroList::OnNavKey(NavKey key) {
+    if (editing_ >= 0) return false;
+    if (key == NavKey::Activate) {
+        if (selected_ < 0) return false;
+        Notify(kNotifyMenu, selected_);
+        return true;
+    }
+    if (!IsListMove(key)) return false;
+    const int next = StepIndex(selected_, GetCount(), key);
+    if (next >= 0 && next != selected_) {
+        SetCurSel(next);
+        Notify(kNotifyClick, next);
+    }
+    return true;
+}
+
 }  // namespace DUI

@@ -1154,4 +1154,8 @@ void DeviceMainDlg::ShowFirmwareUpdateDialog() {
     CancelUpdateDownload();
 }
 
+bool DeviceMainDlg::HoldsNavigationKeys() const {
+    return key_capture_ && key_capture_->Mode() == KeyCapture::kModeRecord;
+}
+
 }  // namespace tarnwick::ui

@@ -504,7 +504,7 @@ void MacroPage::SetEditorKind(int kind) {
     field->SetVisible(kind != kKindMouse);
     buttons->SetVisible(kind == kKindMouse);
     field->SetNumberOnly(kind == kKindPause);
-    field->SetReadOnly(kind == kKindKey);
+    field->SetKeyField(kind == kKindKey);
     field->SetLimitText(kind == kKindKey ? kKeyFieldChars : kValueFieldDigits);
     field->SetTooltip(kind == kKindKey ? Text(text::kKeyFieldTip) : std::string());
 }
@@ -551,7 +551,9 @@ void MacroPage::OnKeyFieldFocus(bool gained) {
         captured_name_.clear();
         field->SetTitle(std::string());
         capture->Start(&window_, KeyCapture::kModeEventKeyEdit, [this](const keys::RawKeyEvent& event) {
-            if (event.kind != keys::kRawKindKeyboard || event.name.empty()) return;
+            if (event.kind != keys::kRawKindKeyboard || event.action != keys::kRawActionPress ||
+                event.name.empty())
+                return;
             captured_code_ = event.code;
             captured_name_ = event.name;
             if (auto* shown = window_.GetControlAs<DUI::MEdit>(kValueField)) shown->SetTitle(event.name);

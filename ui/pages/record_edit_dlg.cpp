@@ -47,7 +47,7 @@ void RecordEditDlg::InitUI() {
         field->SetAlignment(DUI::kAlignCenter);
         field->SetLimitText(kKeyFieldChars);
         // Keys arrive through the capture; typed characters would only disagree with it.
-        field->SetReadOnly(true);
+        field->SetKeyField(true);
     }
     if (auto* ok =
             dynamic_cast<DUI::MControlFont*>(CreateControl("MButton", kIdOk, DUI::Rect{}, "img_button.png")))
@@ -98,7 +98,9 @@ void RecordEditDlg::StartCapture() {
     if (auto* field = GetControlAs<DUI::MEdit>(kIdKeyField)) field->SetTitle(std::string());
     if (!capture_) return;
     capture_->Start(this, KeyCapture::kModeEventKeyEdit, [this](const keys::RawKeyEvent& event) {
-        if (event.kind != keys::kRawKindKeyboard || event.name.empty()) return;
+        if (event.kind != keys::kRawKindKeyboard || event.action != keys::kRawActionPress ||
+            event.name.empty())
+            return;
         code_ = event.code;
         name_ = event.name;
         if (auto* field = GetControlAs<DUI::MEdit>(kIdKeyField)) field->SetTitle(name_);

@@ -168,6 +168,11 @@ void MControl::SetTooltip(const std::string& text) {
     if (widget_ != nullptr) widget_->setToolTip(paint::Q(text));
 }
 
+void MControl::SetAccessibleName(const std::string& name) {
+    accessible_name_ = name;
+    if (widget_ != nullptr) widget_->setAccessibleName(paint::Q(name));
+}
+
 void MControl::OnFocus(bool focused) {
     if (widget_ == nullptr) return;
     if (focused) {
@@ -239,6 +244,9 @@ int MControl::StateFrame() const {
 
 void MControlFont::SetTitle(const std::string& text) {
     title_ = text;
+    // A text named on its own carries what it shows as its description.
+    if (!GetAccessibleName().empty() && Widget() != nullptr)
+        Widget()->setAccessibleDescription(paint::Q(text));
     UpdateControl();
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "facette/accessibility/accessibility.h"
 #include "facette/control_widget.h"
 #include "facette/m_dialog.h"
 #include "facette/manager.h"
@@ -110,6 +111,7 @@ void MControl::Attach(MDialog* owner, MControl* area, int id, const std::string&
     id_ = id;
     class_name_ = class_name;
     if (area_ != nullptr) area_->members_.push_back(this);
+    Accessibility::Install();
     widget_ = new ControlWidget(this, parent);
     widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !IsInteractive());
     widget_->setGeometry(paint::ToQRect(rect_));
@@ -170,7 +172,7 @@ void MControl::SetTooltip(const std::string& text) {
 
 void MControl::SetAccessibleName(const std::string& name) {
     accessible_name_ = name;
-    if (widget_ != nullptr) widget_->setAccessibleName(paint::Q(name));
+    Accessibility::ControlChanged(*this);
 }
 
 void MControl::OnFocus(bool focused) {
@@ -193,6 +195,7 @@ void MControl::UpdateControl(int repaint, int relayout) {
         OnResize();
     }
     if (repaint != 0) widget_->update();
+    Accessibility::ControlChanged(*this);
 }
 
 void MControl::SetImage(const std::string& file) {

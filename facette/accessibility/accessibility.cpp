@@ -81,7 +81,11 @@ std::string SourceName(const std::string& key) {
 
 void ControlChanged(MControl& control) {
     QWidget* widget = control.Widget();
-    if (widget == nullptr || !QAccessible::isActive()) return;
+    if (widget == nullptr) return;
+    // Edit lines keep their names current even before a reader listens: it may ask them first.
+    if (widget->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+        NameInnerEdits(control);
+    if (!QAccessible::isActive()) return;
     auto* iface = dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(widget));
     if (iface == nullptr) return;
     const auto checked = CheckedOf(control);
@@ -107,7 +111,6 @@ void ControlChanged(MControl& control) {
         QAccessibleEvent event(iface->child(now.selected), QAccessible::Selection);
         QAccessible::updateAccessibility(&event);
     }
-    if (now.name != told.name || now.selected != told.selected) NameInnerEdits(control);
     told = now;
 }
 

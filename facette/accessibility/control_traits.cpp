@@ -53,6 +53,7 @@ constexpr ClassRole kClassRoles[] = {
 
 // How far a label may lie from its control, in pixels.
 constexpr int kLabelReachLeft = 320;
+constexpr int kChoiceReachLeft = 40;  // a choice labels only the field right after it
 constexpr int kLabelReachAbove = 40;
 constexpr int kLabelSlack = 4;
 
@@ -74,9 +75,7 @@ bool TakesLabelBeside(QAccessible::Role role) {
         case QAccessible::ComboBox:
         case QAccessible::Slider:
         case QAccessible::ProgressBar:
-        case QAccessible::ColorChooser:
         case QAccessible::CheckBox:
-        case QAccessible::List:
             return true;
         default:
             return false;
@@ -154,13 +153,14 @@ std::string LabelBeside(const MControl& control) {
         const Rect& r = text.GetRect();
         const bool same_row = r.top < at.bottom && r.bottom > at.top;
         const bool same_column = r.left < at.right && r.right > at.left;
+        const bool is_text = dynamic_cast<const MText*>(&text) != nullptr;
         if (same_row && r.right <= at.left + kLabelSlack && r.left < at.left) {
             const int distance = at.left - r.right;
-            if (distance <= kLabelReachLeft && distance < left_distance) {
+            if (distance <= (is_text ? kLabelReachLeft : kChoiceReachLeft) && distance < left_distance) {
                 left_distance = distance;
                 left_best = &text;
             }
-        } else if (same_column && r.bottom <= at.top + kLabelSlack) {
+        } else if (is_text && same_column && r.bottom <= at.top + kLabelSlack) {
             const int distance = at.top - r.bottom;
             if (distance <= kLabelReachAbove && distance < above_distance) {
                 above_distance = distance;

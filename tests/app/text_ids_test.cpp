@@ -15,12 +15,13 @@
 
 #include "app/language_table.h"
 #include "base/utf8_text.h"
+#include "catalog/device_catalog.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr int kShippedLanguages[] = {1033, 2052};
+constexpr int kShippedLanguages[] = {1033, 2052, 1028};
 
 std::filesystem::path DataFolder() {
     return testing::SourceDir() / "data";
@@ -166,6 +167,12 @@ TEST_P(ShippedLanguageFile, LabelsBeforeAValueCarryNoColonOfTheirOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageFile, ::testing::ValuesIn(kShippedLanguages), LcidName);
 
+// The program offers a language only when config.xml lists it, and then needs its file.
+TEST(ShippedLanguages, AreExactlyTheOnesConfigOffers) {
+    const StartupConfig config = ReadStartupConfig(DataFolder());
+    EXPECT_EQ(config.languages, std::set<int>(std::begin(kShippedLanguages), std::end(kShippedLanguages)));
+}
+
 // Stored names keep the English or Chinese word they were made with ("Profile 1", "自定义 2",
 // "... Copy"); the program recognises exactly these words to show such names in the current
 // language. Different wording here would leave every default name untranslated.
@@ -176,9 +183,15 @@ TEST(BuiltInNameWords, MatchTheWordsTheProgramRecognisesInStoredNames) {
         const char* word;
     };
     const Case cases[] = {
-        {1033, text::kProfile, "Profile"},   {2052, text::kProfile, "配置"},
-        {1033, text::kCustomWord, "Custom"}, {2052, text::kCustomWord, "自定义"},
-        {1033, text::kCopy, "Copy"},         {2052, text::kCopy, "复制"},
+        {1033, text::kProfile, "Profile"},
+        {2052, text::kProfile, "配置"},
+        {1033, text::kCustomWord, "Custom"},
+        {2052, text::kCustomWord, "自定义"},
+        {1033, text::kCopy, "Copy"},
+        {2052, text::kCopy, "复制"},
+        // Traditional Chinese and Japanese names are rebuilt with fixed words as well.
+        {1028, text::kCustomWord, "自定義"},
+        {1028, text::kCopy, "複製"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LanguageTable(DataFolder(), c.lcid).Text(kLanguageSection, c.id), c.word)

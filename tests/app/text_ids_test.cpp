@@ -21,7 +21,7 @@
 namespace tarnwick {
 namespace {
 
-constexpr int kShippedLanguages[] = {1033, 2052, 1028};
+constexpr int kShippedLanguages[] = {1033, 2052, 1028, 1041};
 
 std::filesystem::path DataFolder() {
     return testing::SourceDir() / "data";
@@ -192,6 +192,8 @@ TEST(BuiltInNameWords, MatchTheWordsTheProgramRecognisesInStoredNames) {
         // Traditional Chinese and Japanese names are rebuilt with fixed words as well.
         {1028, text::kCustomWord, "自定義"},
         {1028, text::kCopy, "複製"},
+        {1041, text::kCustomWord, "カスタム"},
+        {1041, text::kCopy, "複製"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LanguageTable(DataFolder(), c.lcid).Text(kLanguageSection, c.id), c.word)

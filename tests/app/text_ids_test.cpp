@@ -21,7 +21,7 @@
 namespace tarnwick {
 namespace {
 
-constexpr int kShippedLanguages[] = {1033, 2052, 1028, 1041, 1042};
+constexpr int kShippedLanguages[] = {1033, 2052, 1028, 1041, 1042, 1058};
 
 std::filesystem::path DataFolder() {
     return testing::SourceDir() / "data";

@@ -11,10 +11,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/language_choice.h"
 #include "app/language_table.h"
 #include "base/utf8_text.h"
+#include "base/variant.h"
 #include "catalog/device_catalog.h"
 #include "support/temp_dir.h"
 
@@ -171,6 +174,17 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageFile, ::testing::ValuesIn(kShip
 TEST(ShippedLanguages, AreExactlyTheOnesConfigOffers) {
     const StartupConfig config = ReadStartupConfig(DataFolder());
     EXPECT_EQ(config.languages, std::set<int>(std::begin(kShippedLanguages), std::end(kShippedLanguages)));
+}
+
+TEST(ShippedLanguages, AreListedInTheSettingsPanelUnderTheirOwnNames) {
+    std::vector<std::pair<std::string, int>> shown;
+    for (const LanguageItem& item : LanguageListItems(ReadStartupConfig(DataFolder()).languages, Variant::A))
+        shown.emplace_back(item.name, item.lcid);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"简体中文", 2052},       {"English", 1033}, {"繁体中文", 1028},
+        {"日本語にほんご", 1041}, {"한국어", 1042},  {"Українська Мова", 1058},
+    };
+    EXPECT_EQ(shown, expected);
 }
 
 // Stored names keep the English or Chinese word they were made with ("Profile 1", "自定义 2",

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool x11-apps libxkbcommon-x11-0 libxcb-cursor0 libxtst-dev
   libxml2-utils python3 zip unzip
   desktop-file-utils appstream lintian dpkg-dev dbus
+  at-spi2-core python3-pyatspi dbus-x11
 )
 
 missing=()

@@ -18,6 +18,7 @@
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
 #include "device/worker/worker_updates.h"
+#include "facette/accessibility/accessibility.h"
 #include "facette/c_device_list.h"
 #include "facette/c_device_state.h"
 #include "facette/m_button.h"
@@ -29,6 +30,7 @@
 #include "facette/window_thread.h"
 #include "features/access/access_message.h"
 #include "ui/about_dlg.h"
+#include "ui/accessible_names.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/engine_host.h"
 #include "ui/input/default_key_capture.h"
@@ -172,6 +174,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
+    InstallAccessibleNames(nullptr);
     // The worker calls this view: it must be gone before the window is.
     engine_->Stop();
     alive_.reset();
@@ -463,6 +466,7 @@ void DeviceMainDlg::LayoutSettingsPanel(int w, int h) {
 // ---- Texts ----
 
 void DeviceMainDlg::ApplyTexts() {
+    InstallAccessibleNames([this](int number) { return Text(number); });
     for (const auto& control : GetControls())
         if (auto* font = dynamic_cast<DUI::MControlFont*>(control.get())) font->SetFontName(font_name_);
     auto title = [this](int id, const std::string& text) {
@@ -490,6 +494,7 @@ void DeviceMainDlg::ApplyTexts() {
             tip_text->SetTitle(Text(text::kSaveTip));
     for (const auto& page : pages_) page->ApplyTexts();
     if (tray_) tray_->SetExitText(Text(text::kTrayExit));
+    DUI::Accessibility::NamesChanged(*this);
 }
 
 void DeviceMainDlg::ChangeLanguage(int lcid) {

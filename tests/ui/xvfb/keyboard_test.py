@@ -71,6 +71,8 @@ class KeyboardRun(a11y.Run):
             tree.wait_until("the focus to move from %r" % (before.name if before else None),
                             lambda: self.path_of(self.focused()) != before_path or before is None, 10)
             found = self.focused_is(check)
+            if os.environ.get("TARNWICK_KEYBOARD_TRACE"):
+                print("focus: %s" % self.path_of(self.focused()))
         raise tree.Timeout("Tab did not reach %s" % what)
 
     @staticmethod
@@ -163,18 +165,22 @@ class KeyboardRun(a11y.Run):
         media_name = self.texts(MEDIA_LABEL)
         self.tab_to("the multimedia selector",
                     lambda acc: acc.getRole() == pyatspi.ROLE_COMBO_BOX and acc.name == media_name)
-        before = self.key_entries(self.simulator_state())
-        key("Down")  # chooses the selector's next function, as choosing it from the list would
-        try:
-            tree.wait_until("a key entry of the simulated mouse to change",
-                            lambda: self.key_entries(self.simulator_state()) != before)
-        except tree.Timeout:
-            self.fail("no key entry of the simulated mouse changed after the multimedia key")
-            return
-        changed = [now for now, was in zip(self.key_entries(self.simulator_state()), before) if now != was]
-        print("key entries changed: %s" % changed)
-        if len(changed) != 1:
-            self.fail("expected exactly one changed key entry, got %s" % changed)
+        # Two choices in turn (the first sends the whole key table): the second changes exactly the
+        # chosen button's entry on the mouse.
+        for turn in (1, 2):
+            before = self.key_entries(self.simulator_state())
+            key("Down")  # the selector's next function, as choosing it from the list would
+            try:
+                after = tree.wait_until("a key entry of the simulated mouse to change",
+                                        lambda: (lambda now: now if now != before else None)(
+                                            self.key_entries(self.simulator_state())))
+            except tree.Timeout:
+                self.fail("no key entry of the simulated mouse changed after multimedia key %d" % turn)
+                return
+        changed = [now for now, was in zip(after, before) if now != was]
+        print("key entries changed by the second choice: %s" % changed)
+        if len(changed) != 1 or not changed[0].startswith("Key entry 1:"):
+            self.fail("expected exactly the second button's entry to change, got %s" % changed)
 
     def run(self):
         try:

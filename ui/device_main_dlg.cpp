@@ -28,6 +28,7 @@
 #include "facette/menu_wnd.h"
 #include "facette/window_thread.h"
 #include "features/access/access_message.h"
+#include "features/profiles/profile_name.h"
 #include "ui/about_dlg.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/engine_host.h"
@@ -71,8 +72,6 @@ constexpr int kNoAccessFont = 14;
 constexpr int kPagingButton = 40;
 constexpr char kRestoreImage[] = "sysbtn_restore.png";
 constexpr char kMaximizeImage[] = "sysbtn_maximize.png";
-constexpr char kBuiltInProfileWord[] = "Profile";
-constexpr char kBuiltInProfileWordChinese[] = "配置";
 
 struct TabItem {
     int item_id;
@@ -131,18 +130,6 @@ void ReportState(const char* name) {
     if (!report) return;
     std::fprintf(stderr, "state %s\n", name);
     std::fflush(stderr);
-}
-
-// Profile names of the built-in form are shown in the current language.
-std::string ShownProfileName(const std::string& stored, const std::string& profile_word) {
-    for (const std::string_view word :
-         {std::string_view(kBuiltInProfileWord), std::string_view(kBuiltInProfileWordChinese)}) {
-        if (stored.rfind(word, 0) != 0) continue;
-        std::string rest = stored.substr(word.size());
-        rest.erase(0, rest.find_first_not_of(' '));
-        return profile_word + " " + rest;
-    }
-    return stored;
 }
 
 }  // namespace

@@ -197,17 +197,13 @@ ProfileImportResult Failure(std::string reason) {
 }
 
 // Every value the mouse will receive passes the pages' rules, or the file is refused; runs
-// before anything is stored. Reads the profile's lighting rows under the store lock.
-std::string CheckValues(ConfigStore& store, ProfileId profile, const ProfileImportRules& rules,
-                        ProfileFileData& data, std::optional<RateReplacement>& replaced) {
+// before anything is stored.
+std::string CheckValues(const ProfileImportRules& rules, ProfileFileData& data,
+                        std::optional<RateReplacement>& replaced) {
     if (std::string refused = CheckImportedSettings(data.settings, rules, replaced); !refused.empty())
         return refused;
     if (!data.has_lights) return std::string();
-    auto hold = store.HoldLock();
-    LightRecord row;
-    const auto has_row = [&store, profile, &row](int mode) { return store.GetLight(profile, mode, row); };
-    if (std::string refused = CheckActiveLightMode(data.active_light_mode, has_row, data.light_mode);
-        !refused.empty())
+    if (std::string refused = CheckActiveLightMode(data.active_light_mode, data.light_mode); !refused.empty())
         return refused;
     for (const ImportedLight& item : data.light_items) {
         LightRecord light;
@@ -379,7 +375,7 @@ ProfileImportResult ImportProfileDocument(ConfigStore& store, ProfileId active_p
     ProfileFileData data;
     if (!ReadProfileSections(cursor, rules.model_has_lighting, data)) return Failure(kBadText);
     std::optional<RateReplacement> replaced;
-    if (std::string refused = CheckValues(store, active_profile, rules, data, replaced); !refused.empty())
+    if (std::string refused = CheckValues(rules, data, replaced); !refused.empty())
         return Failure(std::move(refused));
     {
         ConfigStoreTransaction unit = store.BeginTransaction();

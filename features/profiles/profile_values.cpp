@@ -144,6 +144,13 @@ std::string CheckImportedSettings(std::vector<ImportedSetting>& settings, const 
     return CheckStageIndex(settings);
 }
 
+std::string CheckActiveLightMode(const std::string& text, std::int32_t& mode) {
+    const std::optional<int> number = StrictInt(text);
+    if (!number) return ValueRefusal("Lightitems lightmode", text, "is not a number");
+    mode = *number;
+    return std::string();
+}
+
 std::string CheckImportedLight(const ImportedLight& item, LightRecord& row) {
     int value = 0;
     if (std::string e = CheckNumber(item.where + " light_mode", item.mode, 0, INT32_MAX, value); !e.empty())

@@ -62,24 +62,14 @@ std::string CheckImportedSettings(std::vector<ImportedSetting>& settings, const 
 // Checks a lighting item's sent values and turns it into a row's values (mode and the twelve).
 std::string CheckImportedLight(const ImportedLight& item, LightRecord& row);
 
-// Checks the file's active lighting mode; `has_row` tells whether the profile has a row for a mode.
-template <typename HasRow>
-std::string CheckActiveLightMode(const std::string& text, HasRow has_row, std::int32_t& mode);
+// Checks the file's active lighting mode: a number. A mode the profile has no row for is stored but
+// never sent (the mouse keeps its current mode), as on the lighting page.
+std::string CheckActiveLightMode(const std::string& text, std::int32_t& mode);
 
 // `text` as a whole decimal integer (an optional '-' and digits, nothing else); nothing otherwise.
 std::optional<int> StrictInt(const std::string& text);
 
 // "<where> \"<text>\" <what>", the refusal message.
 std::string ValueRefusal(const std::string& where, const std::string& text, const std::string& what);
-
-template <typename HasRow>
-std::string CheckActiveLightMode(const std::string& text, HasRow has_row, std::int32_t& mode) {
-    const std::optional<int> number = StrictInt(text);
-    if (!number) return ValueRefusal("Lightitems lightmode", text, "is not a number");
-    if (!has_row(*number))
-        return ValueRefusal("Lightitems lightmode", text, "is not a lighting mode of this mouse");
-    mode = *number;
-    return std::string();
-}
 
 }  // namespace tarnwick

@@ -593,7 +593,6 @@ TEST_F(ProfileFileTest, AValueThePagesWouldNotStoreRefusesTheWholeFile) {
         {"sensor_flag", "value", "32"},
         {"move_wakeup", "value", "2"},
         {"move_closelight", "value", "-1"},
-        {"Lightitems", "lightmode", "8"},
         {"Lightitems", "lightmode", "x"},
         {"item light_mode=\"2\"", "brightness", "5"},
         {"item light_mode=\"0\"", "speed", "9"},

@@ -210,7 +210,7 @@ void DListBox::OnPaint(QPainter& painter) {
                                                                       : Qt::AlignLeft;
         painter.setPen(paint::FromArgb(IsEnabled() ? skin::kTextMain : skin::kTextDisabled));
         painter.drawText(paint::ToQRect(text_area), horizontal | Qt::AlignVCenter, text);
-        if (editable_ && i == current_ && !mark.isNull())
+        if (editable_ && !mark.isNull())
             paint::DrawFrame(painter, paint::ToQRect(GetEditMarkRect(i)), mark, skin::kStateNormal,
                              skin::kStateCount);
     }
@@ -219,7 +219,7 @@ void DListBox::OnPaint(QPainter& painter) {
 void DListBox::OnMouseUp(Point pos, int button) {
     const int index = ItemAt(pos);
     if (button != kMouseLeft || index < 0 || index == editing_) return;
-    if (editable_ && index == current_ && GetEditMarkRect(index).Contains(pos)) {
+    if (editable_ && GetEditMarkRect(index).Contains(pos)) {
         BeginEdit(index);
         return;
     }

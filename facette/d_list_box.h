@@ -1,9 +1,9 @@
 // DListBox: a list of text rows, each with item data, as the profile pop-up uses it. A click on a
 // row makes it the current row and reports kNotifyClick with its position. With in-place editing
-// switched on, a click on the current row's edit mark, a double click or BeginEdit opens an editor
-// over the row; Enter, a click elsewhere or EndEdit(true) writes the text into the row and reports
-// kNotifyEditDone with the position (Escape leaves the row as it was). Selections made by the
-// program report nothing. Window thread only.
+// switched on, every row shows an edit mark: a click on it (which makes the row current without a
+// report), a double click or BeginEdit opens an editor over the row; Enter, a click elsewhere or
+// EndEdit(true) writes the text into the row and reports kNotifyEditDone with the position (Escape leaves the
+// row as it was). Selections made by the program report nothing. Window thread only.
 #pragma once
 
 #include <cstdint>

@@ -41,6 +41,7 @@
 #include "ui/pages/macro_page.h"
 #include "ui/pages/page_set.h"
 #include "ui/pages/performance_page.h"
+#include "ui/profile_actions.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_ids.h"
 #include "ui/update_dialogs.h"
@@ -140,6 +141,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
       alive_(std::make_shared<bool>(true)),
       description_(std::make_shared<const DeviceDescription>()) {
     if (!options_.end_process) options_.end_process = [](int code) { QCoreApplication::exit(code); };
+    profiles_ = std::make_unique<ProfileActions>(*this);
     if (!options_.tray_available) options_.tray_available = [] { return TrayIcon::Available(); };
     EngineOptions engine;
     engine.variant = options_.variant;
@@ -162,6 +164,7 @@ DeviceMainDlg::~DeviceMainDlg() {
     // The worker calls this view: it must be gone before the window is.
     engine_->Stop();
     alive_.reset();
+    profiles_.reset();
     tray_->Remove();
     save_tip_.reset();
     dpi_tip_.reset();
@@ -469,6 +472,7 @@ void DeviceMainDlg::ApplyTexts() {
     ShowNoDeviceText();
     title(kIdProfileButton, profile_title_.empty() ? Text(text::kProfile)
                                                    : ShownProfileName(profile_title_, Text(text::kProfile)));
+    profiles_->ApplyTexts();
     if (auto* tabs = GetControlAs<DUI::MTabCtrl>(kIdTabs))
         for (int position = 0; position < tabs->GetItemCount(); ++position)
             tabs->SetItemText(position, Text(kTabs[position].text));
@@ -574,6 +578,9 @@ bool DeviceMainDlg::OnMessage(int id, int code, std::intptr_t value) {
             return true;
         case kIdSettingsButton:
             OpenSettingsPanel();
+            return true;
+        case kIdProfileButton:
+            profiles_->OpenProfileList();
             return true;
         case kIdPanelBack:
             CloseSettingsPanel();
@@ -723,7 +730,7 @@ intptr_t DeviceMainDlg::OnWindowMessage(uint32_t message, uintptr_t wparam, intp
             if (update_process_) update_process_->ShowProgress(static_cast<int>(lparam));
             return 1;
         case kMsgProfileAction:
-            if (wparam == 0) engine_->worker().SwitchProfile(static_cast<ProfileId>(lparam));
+            profiles_->OnProfileMessage(wparam, static_cast<ProfileId>(lparam));
             return 0;
         case kMsgUpdateOffer:
             if (WorkerUpdates* updates = engine_->updates())
@@ -978,11 +985,13 @@ void DeviceMainDlg::StopMacroRecording() {
 // The performance page's calls.
 void DeviceMainDlg::SetDpiLimits(const SensorLimits& limits) {
     Post([this, limits] {
+        profiles_->SetSensor(limits.sensor_code);
         if (auto* page = FindPage<PerformancePage>()) page->SetDpiLimits(limits);
     });
 }
 void DeviceMainDlg::SetHighestRateIndex(int index) {
     Post([this, index] {
+        profiles_->SetHighestRateIndex(index);
         if (auto* page = FindPage<PerformancePage>()) page->SetHighestRateIndex(index);
     });
 }

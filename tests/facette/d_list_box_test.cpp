@@ -71,7 +71,9 @@ TEST_F(DListBoxTest, TheEditMarkOpensAnEditorThatCommitsOrCancels) {
     EXPECT_EQ(list->GetItemText(1), "Work");
     EXPECT_EQ(dialog_->notes, (std::vector<Note>{{kListId, DUI::kNotifyEditDone, 1}}));
 
-    ASSERT_TRUE(list->BeginEdit(3));
+    // Any row's mark edits that row, which becomes current without a report.
+    ASSERT_TRUE(DUI::Testing::Click(list, Centre(list->GetEditMarkRect(3))));
+    ASSERT_TRUE(list->IsEditing());
     EXPECT_EQ(list->GetCurSel(), 3);
     list->Editor()->setText("Dropped");
     Press(list->Editor(), Qt::Key_Escape);

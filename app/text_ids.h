@@ -310,7 +310,7 @@ inline constexpr int kAccessBusyAdvice = 1324;
 inline constexpr int kProfileFileCaption = 1360;
 inline constexpr int kProfileFileRefused = 1361;     // the reason follows on the next line
 inline constexpr int kProfileFileNotWritten = 1362;  // the reason follows on the next line
-inline constexpr int kProfileRateReplaced = 1363;    // "%s" the file's rate, "%s" the rate used
+inline constexpr int kProfileRateReplaced = 1363;    // followed by "<file rate> -> <rate used>"
 
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {

@@ -26,18 +26,6 @@ constexpr char kImportFilter[] = "MouseKey (*.xml)";
 constexpr char kFilePattern[] = "*.xml";
 constexpr char kFileDialogName[] = "ProfileFileDialog";
 
-// `format` with each "%s" replaced by the next of `parts`.
-std::string Formatted(std::string format, std::initializer_list<std::string> parts) {
-    std::size_t at = 0;
-    for (const std::string& part : parts) {
-        at = format.find("%s", at);
-        if (at == std::string::npos) break;
-        format.replace(at, 2, part);
-        at += part.size();
-    }
-    return format;
-}
-
 std::string RateText(int code) {
     const auto rate = performance::RateOfCode(code);
     return rate ? performance::RateText(*rate) : std::to_string(code);
@@ -134,9 +122,9 @@ void ProfileActions::ImportProfile() {
     window_.SetProfileTitle(result.new_name);
     window_.ShowSaveTip();
     if (result.rate_replaced)
-        Notice(text::kProfileFileCaption, Formatted(window_.Text(text::kProfileRateReplaced),
-                                                    {RateText(result.rate_replaced->file_code),
-                                                     RateText(result.rate_replaced->used_code)}));
+        Notice(text::kProfileFileCaption, window_.Text(text::kProfileRateReplaced) + "\n" +
+                                              RateText(result.rate_replaced->file_code) + " -> " +
+                                              RateText(result.rate_replaced->used_code));
 }
 
 void ProfileActions::ExportProfile(ProfileId profile) {

@@ -282,6 +282,26 @@ TEST_F(ProfilePopupTest, ARefusedImportSaysWhyAndChangesNothing) {
     EXPECT_EQ(Mouse().report_rate, mouse.report_rate);
 }
 
+TEST_F(ProfilePopupTest, AReportRateTheMouseDoesNotOfferIsReplacedAndTheUserTold) {
+    OpenWindow();
+    const auto file = files_.path() / "fast.xml";
+    std::string error;
+    ASSERT_TRUE(ExportProfile(Store(), 1, 1, true, file, error)) << error;
+    std::string text = ReadText(file);
+    SetAttribute(text, "<report_rate", "value", "64");  // 8000 Hz; this mouse offers up to 1000 Hz
+    WriteText(file, text);
+    ASSERT_TRUE(Store().SetValue(1, setting::kReportRate, std::to_string(k250Hz)));
+
+    ASSERT_TRUE(OpenPopup());
+    AnswerFileDialog(file);
+    AnswerMessage();
+    ASSERT_TRUE(DUI::Testing::Click(Popup()->GetControl(kIdProfileImport)));
+    ASSERT_TRUE(WaitUntil([this] { return !messages_.empty(); }));
+    EXPECT_EQ(messages_[0], Text(text::kProfileRateReplaced) + "\n8000Hz -> 1000Hz");
+    ASSERT_TRUE(WaitMouseRate(0x01));
+    EXPECT_EQ(Stored(1, setting::kReportRate), "1");
+}
+
 TEST_F(ProfilePopupTest, WithTheMouseNotLinkedTheListDoesNotOpen) {
     OpenWindow();
     EngineHost& engine = window_->engine();

@@ -1,6 +1,8 @@
 // The profile button and its pop-up list with the simulated mouse: choosing, renaming in place,
 // closing by a click outside, the profile files through Qt's own file dialogs, and the message
 // when the mouse is not linked. Each case checks what the window shows, the store and the mouse.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -300,6 +302,19 @@ TEST_F(ProfilePopupTest, AReportRateTheMouseDoesNotOfferIsReplacedAndTheUserTold
     EXPECT_EQ(messages_[0], Text(text::kProfileRateReplaced) + "\n8000Hz -> 1000Hz");
     ASSERT_TRUE(WaitMouseRate(0x01));
     EXPECT_EQ(Stored(1, setting::kReportRate), "1");
+}
+
+TEST_F(ProfilePopupTest, AnExportThatCannotBeWrittenSaysSoAndKeepsWhatWasThere) {
+    OpenWindow();
+    const auto pipe = files_.path() / "pipe.xml";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(OpenPopup());
+    AnswerFileDialog(pipe);
+    AnswerMessage();
+    ASSERT_TRUE(DUI::Testing::Click(Popup()->GetControl(kIdProfileExport)));
+    ASSERT_TRUE(WaitUntil([this] { return !messages_.empty(); }));
+    EXPECT_EQ(messages_[0].rfind(Text(text::kProfileFileNotWritten), 0), 0u) << messages_[0];
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(ProfilePopupTest, WithTheMouseNotLinkedTheListDoesNotOpen) {

@@ -91,6 +91,11 @@ void MEdit::SelectAll() {
 
 void MEdit::OnFocus(bool focused) {
     if (edit_ == nullptr) return;
+    if (key_field_) {
+        // Focus given by the program arms a key field, now or when its window becomes active.
+        arm_on_focus_ = focused;
+        if (focused && edit_->hasFocus()) Arm();
+    }
     if (focused) {
         edit_->setFocus(Qt::OtherFocusReason);
     } else {
@@ -139,7 +144,9 @@ bool MEdit::FilterKeyFieldEvent(QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn:
             UpdateControl();
-            if (ArmsByFocus(static_cast<QFocusEvent*>(event)->reason())) Arm();
+            // The program's focus may arrive later, when the window becomes active.
+            if (ArmsByFocus(static_cast<QFocusEvent*>(event)->reason()) || arm_on_focus_) Arm();
+            arm_on_focus_ = false;
             return false;
         case QEvent::FocusOut:
             UpdateControl();

@@ -63,6 +63,7 @@ class MEdit : public MControlFont {
     KeyFieldEnd key_field_end_ = KeyFieldEnd::AnyKey;
     bool armed_ = false;
     bool key_down_while_armed_ = false;
+    bool arm_on_focus_ = false;  // OnFocus(true) waits for the focus to arrive
 };
 
 }  // namespace DUI

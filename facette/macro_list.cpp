@@ -37,6 +37,15 @@ class MacroListWheel : public QObject {
             list_->EndEdit(false);
             return true;
         }
+        // Enter ends the edit here, so it never reaches the list as a key of its own (which
+        // would ask for the row's menu).
+        if (event->type() == QEvent::KeyPress && list_->IsEditing()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                list_->EndEdit(true);
+                return true;
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 

@@ -167,12 +167,19 @@ bool MEdit::FilterKeyFieldEvent(QEvent* event) {
             }
             const bool arms =
                 key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
-            if (arms && !key->isAutoRepeat()) Arm();
+            if (arms && !key->isAutoRepeat()) arming_key_ = key->key();
             return arms;
         }
         case QEvent::KeyRelease: {
-            if (!armed_) return false;
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (!armed_) {
+                // Armed when Enter or Space is let go: the capture then starts after that key,
+                // so its release is never taken as the key.
+                if (key->isAutoRepeat() || key->key() != arming_key_) return false;
+                arming_key_ = 0;
+                Arm();
+                return true;
+            }
             const bool ends = key_down_while_armed_ && !key->isAutoRepeat() &&
                               (key_field_end_ == KeyFieldEnd::AnyKey || !IsModifierKey(key->key()));
             if (ends) Disarm();

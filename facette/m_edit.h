@@ -4,7 +4,8 @@
 //
 // A key field (SetKeyField) takes a key through the program's key capture instead of typing, and
 // only while it is armed, so that Tab and Escape can be assigned and a keyboard user can still
-// leave it. A click or the program's focus arms it, as do Enter and Space while it has the focus;
+// leave it. A click or the program's focus arms it, as do Enter and Space (when let go) while it
+// has the focus;
 // Tab and Shift+Tab only bring the focus. Arming reports kNotifyFocusGained. While armed the
 // field keeps every key from the window (Tab does not move on, Escape closes nothing); the
 // release of the captured key, or the focus leaving, disarms it and reports kNotifyEditDone.
@@ -64,6 +65,7 @@ class MEdit : public MControlFont {
     bool armed_ = false;
     bool key_down_while_armed_ = false;
     bool arm_on_focus_ = false;  // OnFocus(true) waits for the focus to arrive
+    int arming_key_ = 0;         // Enter or Space pressed on the unarmed field (Qt key)
 };
 
 }  // namespace DUI

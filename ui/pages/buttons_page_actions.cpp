@@ -210,9 +210,7 @@ void ButtonsPage::OnKeyFieldFocus(bool gained) {
 }
 
 void ButtonsPage::OnKeyEvent(const keys::RawKeyEvent& event) {
-    // A press names the key: the release of the Enter that armed the field must not.
-    if (event.kind != keys::kRawKindKeyboard || event.action != keys::kRawActionPress || event.name.empty())
-        return;
+    if (event.kind != keys::kRawKindKeyboard || event.name.empty()) return;
     if (event.code >= kFirstSideModifierKey && event.code <= kLastSideModifierKey) return;
     captured_code_ = event.code;
     captured_name_ = event.name;

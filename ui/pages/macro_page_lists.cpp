@@ -551,9 +551,7 @@ void MacroPage::OnKeyFieldFocus(bool gained) {
         captured_name_.clear();
         field->SetTitle(std::string());
         capture->Start(&window_, KeyCapture::kModeEventKeyEdit, [this](const keys::RawKeyEvent& event) {
-            if (event.kind != keys::kRawKindKeyboard || event.action != keys::kRawActionPress ||
-                event.name.empty())
-                return;
+            if (event.kind != keys::kRawKindKeyboard || event.name.empty()) return;
             captured_code_ = event.code;
             captured_name_ = event.name;
             if (auto* shown = window_.GetControlAs<DUI::MEdit>(kValueField)) shown->SetTitle(event.name);

@@ -98,9 +98,7 @@ void RecordEditDlg::StartCapture() {
     if (auto* field = GetControlAs<DUI::MEdit>(kIdKeyField)) field->SetTitle(std::string());
     if (!capture_) return;
     capture_->Start(this, KeyCapture::kModeEventKeyEdit, [this](const keys::RawKeyEvent& event) {
-        if (event.kind != keys::kRawKindKeyboard || event.action != keys::kRawActionPress ||
-            event.name.empty())
-            return;
+        if (event.kind != keys::kRawKindKeyboard || event.name.empty()) return;
         code_ = event.code;
         name_ = event.name;
         if (auto* field = GetControlAs<DUI::MEdit>(kIdKeyField)) field->SetTitle(name_);

@@ -6,8 +6,6 @@
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/app_registry.h"
 #include "app/autorun_entry.h"
@@ -40,6 +38,7 @@
 #include "ui/pages/macro_page.h"
 #include "ui/pages/page_set.h"
 #include "ui/pages/performance_page.h"
+#include "ui/report_state.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_ids.h"
 #include "ui/update_dialogs.h"
@@ -121,17 +120,6 @@ constexpr FixedText kTooltips[] = {
     {kIdMaximizeButton, text::kMaximizeTooltip},   {kIdSettingsButton, text::kSettings},
     {kIdListPrevious, text::kPreviousPageTooltip}, {kIdListNext, text::kNextPageTooltip},
 };
-
-// Set by the real-window test: each window state is reported on standard error as
-// "state <name>" once applied, so the test waits for the state instead of for a time.
-constexpr char kReportStateVariable[] = "TARNWICK_REPORT_STATE";
-
-void ReportState(const char* name) {
-    static const bool report = std::getenv(kReportStateVariable) != nullptr;
-    if (!report) return;
-    std::fprintf(stderr, "state %s\n", name);
-    std::fflush(stderr);
-}
 
 // Profile names of the built-in form are shown in the current language.
 std::string ShownProfileName(const std::string& stored, const std::string& profile_word) {
@@ -564,6 +552,7 @@ void DeviceMainDlg::OnTabChosen(int position) {
                   kIdRestoreButton, kIdBattery},
                  false);
     current_item_ = item;
+    ReportState("tab-" + std::to_string(position));
 }
 
 void DeviceMainDlg::SelectHome() {

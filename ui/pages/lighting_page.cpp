@@ -19,6 +19,7 @@
 #include "ui/engine_host.h"
 #include "ui/message_box.h"
 #include "ui/pages/lighting_ids.h"
+#include "ui/report_state.h"
 #include "ui/ui_ids.h"
 
 namespace tarnwick::ui {
@@ -247,6 +248,7 @@ bool LightingPage::ApplyLightMode() {
     window_.engine().worker().SetCurrentLightEffect(current_mode_);
     features_ = row.config_func;
     ShowGroups(row);
+    ReportState("light-mode");
     return true;
 }
 

@@ -37,6 +37,7 @@
 #include "ui/pages/device_settings_page.h"
 #include "ui/pages/macro_page.h"
 #include "ui/pages/page_set.h"
+#include "ui/pages/page_table.h"
 #include "ui/pages/performance_page.h"
 #include "ui/report_state.h"
 #include "ui/tray_icon.h"
@@ -91,10 +92,6 @@ constexpr int kPageContainers[] = {kIdHomePage,  kIdButtonsPage,  kIdDpiPage,
                                    kIdMacroPage, kIdLightingPage, kIdDevicePage};
 
 // Texts fixed per control: titles, then tooltips.
-struct FixedText {
-    int id;
-    int number;
-};
 constexpr FixedText kTitles[] = {
     {kIdTitle, text::kWindowTitle},
     {kIdFooterLink, text::kSupportLink},

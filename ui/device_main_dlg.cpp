@@ -355,16 +355,23 @@ void DeviceMainDlg::OnInitDialog() {
     const DUI::Icon icon = DUI::MRender::LoadIconFromFile("DeviceDriver.ico");
     if (options_.tray_available()) tray_->Add(icon, options_.app_name, Text(text::kTrayExit));
     SetIcon(icon);
-    dpi_tip_ = std::make_unique<DPIMsgDlg>([this](int number) { return Text(number); });
-    dpi_tip_->Create(this, kDpiTipName, DUI::kStyleDialogPopup,
-                     DUI::kExStyleToolWindow | DUI::kExStyleTopMost,
-                     DUI::Rect{0, 0, kDpiTipWidth, kDpiTipHeight});
-    dpi_tip_->ShowWindow(false);
     options_.registry->WriteInt(kRegDeviceType, kUnmatchedDeviceType);
     engine_->worker().Queue(task::kStartRead);
     engine_->worker().Queue(task::kCheckProgramUpdate);
     if (options_.start_worker) engine_->StartWorker();
     SetMTimer(kMainAnimationMs);
+}
+
+DPIMsgDlg* DeviceMainDlg::dpi_tip() {
+    // Not made at start: a second top-level window would delay the main window's first paint.
+    if (!dpi_tip_ && Widget()) {
+        dpi_tip_ = std::make_unique<DPIMsgDlg>([this](int number) { return Text(number); });
+        dpi_tip_->Create(this, kDpiTipName, DUI::kStyleDialogPopup,
+                         DUI::kExStyleToolWindow | DUI::kExStyleTopMost,
+                         DUI::Rect{0, 0, kDpiTipWidth, kDpiTipHeight});
+        dpi_tip_->ShowWindow(false);
+    }
+    return dpi_tip_.get();
 }
 
 // ---- Layout ----
@@ -1063,7 +1070,7 @@ void DeviceMainDlg::MacroTooLong(int button_index, int entries) {
 
 void DeviceMainDlg::ShowDpiTip(int dpi) {
     Post([this, dpi] {
-        if (dpi_tip_) dpi_tip_->ShowDpi(dpi);
+        if (DPIMsgDlg* tip = dpi_tip()) tip->ShowDpi(dpi);
     });
 }
 

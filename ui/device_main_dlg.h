@@ -106,7 +106,8 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     int lcid() const { return lcid_; }
     EngineHost& engine() { return *engine_; }
     SaveWaitDlg* save_tip() { return save_tip_.get(); }
-    DPIMsgDlg* dpi_tip() { return dpi_tip_.get(); }
+    // The DPI tip window, made the first time it is needed (null before the window exists).
+    DPIMsgDlg* dpi_tip();
     UpdateProcessDlg* update_process() { return update_process_.get(); }
     TrayIcon* tray() { return tray_.get(); }
     int current_tab_item() const { return current_item_; }

@@ -22,6 +22,7 @@
 #include "ui/engine_host.h"
 #include "ui/input/key_capture.h"
 #include "ui/pages/buttons_page_ids.h"
+#include "ui/pages/page_table.h"
 #include "ui/ui_ids.h"
 
 namespace tarnwick::ui {
@@ -55,10 +56,6 @@ constexpr PanelButton kPanelButtons[] = {
     {kIdDisableButton, text::kDisable, text::kDisable},
 };
 
-struct FixedText {
-    int id;
-    int number;
-};
 constexpr FixedText kTitles[] = {
     {kIdKeyPageCaption, text::kKeyPageTitle},
     {kIdFunctionCaption, text::kKeyFunctionCaption},
@@ -285,13 +282,8 @@ void ButtonsPage::LayoutPanels(int left, int top) {
 // ---- Texts and items ----
 
 void ButtonsPage::ApplyTexts() {
-    auto title = [this](int id, const std::string& text) {
-        if (auto* control = window_.GetControlAs<DUI::MControlFont>(id)) control->SetTitle(text);
-    };
-    for (const FixedText& fixed : kTitles) title(fixed.id, window_.Text(fixed.number));
-    for (const FixedText& fixed : kTooltips)
-        if (DUI::MControl* control = window_.GetControl(fixed.id))
-            control->SetTooltip(window_.Text(fixed.number));
+    ApplyTitles(window_, kTitles);
+    ApplyTooltips(window_, kTooltips);
     for (const SelectorControl& selector : kSelectorControls)
         if (auto* combo = window_.GetControlAs<DUI::MComboBox2>(selector.id))
             combo->SetLabel(window_.Text(selector.label), kSelectorLabelWidth);

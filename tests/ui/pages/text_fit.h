@@ -63,7 +63,9 @@ class TextFitChecker {
         const LanguageTable table(program_folder, lcid);
         for (int id : text::kAllTextIds) {
             const std::string wording = table.Text(id);
-            if (!wording.empty()) numbers_.emplace(wording, id);
+            if (wording.empty()) continue;
+            std::string& numbers = numbers_[wording];
+            numbers += (numbers.empty() ? "" : "/") + std::to_string(id);
         }
     }
 
@@ -163,23 +165,23 @@ class TextFitChecker {
         problems_.push_back({where.str(), control.GetTooltip(), need, room, false});
     }
 
-    // "text N" for a language text, "text N inside" for a composed text that holds one.
+    // "text N" for a language text, "composed of text N" for a text built around one.
     std::string NumberOf(const std::string& shown) const {
-        if (auto it = numbers_.find(shown); it != numbers_.end()) return "text " + std::to_string(it->second);
+        if (auto it = numbers_.find(shown); it != numbers_.end()) return "text " + it->second;
         std::size_t best_length = 0;
-        int best = 0;
-        for (const auto& [wording, id] : numbers_) {
+        std::string best;
+        for (const auto& [wording, ids] : numbers_) {
             if (wording.size() > best_length && wording.size() >= 2 &&
                 shown.find(wording) != std::string::npos) {
                 best_length = wording.size();
-                best = id;
+                best = ids;
             }
         }
-        return best != 0 ? "composed of text " + std::to_string(best) : "no text number";
+        return !best.empty() ? "composed of text " + best : "no text number";
     }
 
     int lcid_;
-    std::map<std::string, int> numbers_;
+    std::map<std::string, std::string> numbers_;  // wording → its numbers, "552/1149"
     std::set<std::string> checked_;
     std::vector<FitProblem> problems_;
 };

@@ -1,11 +1,11 @@
-// Every text of the main window, its pages, the settings panel, pop-up lists, message boxes and
-// the about dialog fits the room its control gives it, in every shipped language: measured in
+// Every text of the main window, its pages, the settings panel, pop-up lists and menus, message
+// boxes and the small dialogs fits the room its control gives it, in every shipped language: measured in
 // the font the control draws with, against the rectangle it draws in.
 #include "ui/pages/text_fit.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <functional>
 #include <string>
 
 #include "facette/m_combo_box.h"
@@ -15,6 +15,9 @@
 #include "ui/message_box.h"
 #include "ui/pages/macro_page_ids.h"
 #include "ui/pages/page_fixture.h"
+#include "ui/pages/record_edit_dlg.h"
+#include "ui/save_wait_dlg.h"
+#include "ui/update_dialogs.h"
 
 namespace tarnwick::ui::testing {
 namespace {
@@ -95,12 +98,32 @@ class LanguageWindowTest : public PageTest, public ::testing::WithParamInterface
         }
     }
 
-    void CheckAboutDialog(TextFitChecker& checker) {
+    // A dialog made as the program makes it, measured, and gone again.
+    void CheckDialog(TextFitChecker& checker, DUI::MDialog& dialog, const char* name, int width, int height,
+                     const std::function<void()>& show = nullptr) {
+        ASSERT_TRUE(dialog.Create(window_.get(), name, DUI::kStyleDialogPopup, DUI::kExStyleToolWindow,
+                                  DUI::Rect{0, 0, width, height}));
+        if (show) show();
+        checker.CheckWindow(dialog, width);
+        dialog.DestroyWindow();
+    }
+
+    void CheckSmallDialogs(TextFitChecker& checker) {
         AboutDlg about(Texts(), 1);
-        ASSERT_TRUE(about.Create(window_.get(), kAboutName, DUI::kStyleDialogPopup, 0,
-                                 DUI::Rect{0, 0, kAboutWidth, kAboutHeight}));
-        checker.CheckWindow(about, kAboutWidth);
-        about.DestroyWindow();
+        CheckDialog(checker, about, kAboutName, kAboutWidth, kAboutHeight);
+        RecordEditDlg edit(nullptr, Texts());
+        CheckDialog(checker, edit, kRecordEditName, kRecordEditWidth, kRecordEditHeight);
+        SaveWaitDlg save(Texts());
+        CheckDialog(checker, save, kSaveWaitName, kSaveWaitWidth, kSaveWaitHeight);
+        UpdateProcessDlg process;
+        CheckDialog(checker, process, kUpdateProcessName, kUpdateProcessWidth, kUpdateProcessHeight,
+                    [&] { process.ShowProgress(50); });
+        for (int step : {text::kDownloadingFirmware, text::kPreparingFirmware, text::kUpdatingFirmware,
+                         text::kUpdateComplete}) {
+            UpdateTipDlg tip(Texts());
+            CheckDialog(checker, tip, kUpdateTipName, kUpdateTipWidth, kUpdateTipHeight,
+                        [&] { tip.ShowStep(window_->Text(step), 50); });
+        }
     }
 };
 
@@ -135,7 +158,7 @@ TEST_P(LanguageWindowTest, EveryTextFitsItsControl) {
         if (dialog != nullptr && dialog != &window) checker.CheckWindow(*dialog, tooltip_room);
     }
     CheckMessageBoxes(checker);
-    CheckAboutDialog(checker);
+    CheckSmallDialogs(checker);
 
     EXPECT_GT(checker.checked(), 300) << "the tour saw too few texts to mean anything";
     EXPECT_TRUE(checker.problems().empty()) << checker.problems().size() << " texts do not fit:\n"

@@ -16,6 +16,7 @@
 #include "ui/pages/macro_page_ids.h"
 #include "ui/pages/page_fixture.h"
 #include "ui/pages/record_edit_dlg.h"
+#include "ui/profile_dlg.h"
 #include "ui/save_wait_dlg.h"
 #include "ui/update_dialogs.h"
 
@@ -138,6 +139,16 @@ TEST_P(LanguageWindowTest, EveryTextFitsItsControl) {
     auto* tabs = window.GetControlAs<DUI::MTabCtrl>(kIdTabs);
     ASSERT_NE(tabs, nullptr);
     CheckMenus(checker);
+    // The profile pop-up's buttons. Its list rows are not measured yet: at the button's width
+    // they leave the names 50 pixels, too few for "Profile 1" in most languages.
+    ASSERT_TRUE(Click(kIdProfileButton));
+    auto* profiles = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow(kProfileDlgName));
+    ASSERT_NE(profiles, nullptr);
+    for (int id : {kIdProfileImport, kIdProfileExport})
+        checker.CheckControl(*profiles, *profiles->GetControl(id));
+    DUI::Testing::RequestClose(profiles);
+    DUI::Testing::DismissPopups();
+    ASSERT_TRUE(WaitUntil([] { return DUI::MWindow::FindWindow(kProfileDlgName) == nullptr; }));
     // Visiting every tab also makes the pages that are built on first show; home comes last,
     // since it hides the tabs.
     for (int position = 1; position <= tabs->GetItemCount(); ++position) {

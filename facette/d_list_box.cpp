@@ -203,13 +203,12 @@ void DListBox::OnPaint(QPainter& painter) {
         // The mark's space is kept on both sides so that centred text stays centred.
         const Rect text_area{row.left + kTextInset + mark_space, row.top, row.right - kTextInset - mark_space,
                              row.bottom};
-        const QString text = painter.fontMetrics().elidedText(paint::Q(items_[size_t(i)].text),
-                                                              Qt::ElideRight, text_area.Width());
         const Qt::Alignment horizontal = Alignment() == kAlignCenter  ? Qt::AlignHCenter
                                          : Alignment() == kAlignRight ? Qt::AlignRight
                                                                       : Qt::AlignLeft;
         painter.setPen(paint::FromArgb(IsEnabled() ? skin::kTextMain : skin::kTextDisabled));
-        painter.drawText(paint::ToQRect(text_area), horizontal | Qt::AlignVCenter, text);
+        paint::DrawBoxText(painter, paint::ToQRect(text_area), horizontal | Qt::AlignVCenter,
+                           paint::Q(items_[size_t(i)].text), true);
         if (editable_ && !mark.isNull())
             paint::DrawFrame(painter, paint::ToQRect(GetEditMarkRect(i)), mark, skin::kStateNormal,
                              skin::kStateCount);

@@ -32,6 +32,7 @@
 #include "ui/engine_host.h"
 #include "ui/input/default_key_capture.h"
 #include "ui/input/key_capture.h"
+#include "ui/interface_fonts.h"
 #include "ui/message_box.h"
 #include "ui/mouse_palette_dlg.h"
 #include "ui/pages/buttons_page.h"
@@ -472,6 +473,7 @@ void DeviceMainDlg::LayoutSettingsPanel(int w, int h) {
 // ---- Texts ----
 
 void DeviceMainDlg::ApplyTexts() {
+    DUI::Manager::SetFallbackFonts(FallbackFontsFor(lcid_));
     for (const auto& control : GetControls())
         if (auto* font = dynamic_cast<DUI::MControlFont*>(control.get())) font->SetFontName(font_name_);
     auto title = [this](int id, const std::string& text) {

@@ -88,8 +88,8 @@ class MainWindowTest : public ::testing::Test {
         options.variant = variant_;
         options.program_folder = ProgramFolder();
         options.app_name = "Tarnwick";
-        options.languages = {kLcidSimplifiedChinese, kLcidEnglish};
-        options.lcid = kLcidEnglish;
+        options.languages = languages_;
+        options.lcid = lcid_;
         options.user_data_folder = temp_.path() / "data";
         options.registry = registry_.get();
         options.simulate = true;
@@ -156,6 +156,8 @@ class MainWindowTest : public ::testing::Test {
 
     tarnwick::testing::TempDir temp_;
     Variant variant_ = Variant::A;
+    LanguageSet languages_ = {kLcidSimplifiedChinese, kLcidEnglish};
+    int lcid_ = kLcidEnglish;
     int simulate_type_ = 0;
     std::function<void(sim::SimMouseConfig&)> sim_config_;  // the simulated mouse's sensor, rates, ...
     bool tray_ = false;

@@ -139,12 +139,11 @@ TEST_P(LanguageWindowTest, EveryTextFitsItsControl) {
     auto* tabs = window.GetControlAs<DUI::MTabCtrl>(kIdTabs);
     ASSERT_NE(tabs, nullptr);
     CheckMenus(checker);
-    // The profile pop-up's buttons. Its list rows are not measured yet: at the button's width
-    // they leave the names 50 pixels, too few for "Profile 1" in most languages.
+    // The profile pop-up: its buttons and the built-in profile names in its list.
     ASSERT_TRUE(Click(kIdProfileButton));
     auto* profiles = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow(kProfileDlgName));
     ASSERT_NE(profiles, nullptr);
-    for (int id : {kIdProfileImport, kIdProfileExport})
+    for (int id : {kIdProfileList, kIdProfileImport, kIdProfileExport})
         checker.CheckControl(*profiles, *profiles->GetControl(id));
     DUI::Testing::RequestClose(profiles);
     DUI::Testing::DismissPopups();

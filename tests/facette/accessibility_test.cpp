@@ -17,7 +17,10 @@
 #include "facette/m_palette.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/m_text.h"
+#include "facette/menu_wnd.h"
 #include "facette/mouse_key_ctrl.h"
+#include "facette/popup_list.h"
+#include "facette/reporte_ctrl.h"
 #include "facette_fixture.h"
 
 namespace facette_test {
@@ -59,10 +62,9 @@ class AccessibilityTest : public FacetteTest {
         FacetteTest::TearDown();
     }
     std::map<std::string, std::string> names_ = {
-        {"sysbtn_close.png", "Close"}, {"MouseKeyCtrl", "Mouse buttons"},
-        {"DPIControl", "DPI stages"},  {"DPIControl.item", "DPI stage"},
-        {"MTabCtrl", "Pages"},         {"MPalette", "Colour"},
-        {"CColorButton", "Colour"},    {"CDeviceList", "Devices"},
+        {"sysbtn_close.png", "Close"}, {"MouseKeyCtrl", "Mouse buttons"}, {"ReporteCtrl", "Report rate"},
+        {"DPIControl", "DPI stages"},  {"DPIControl.item", "DPI stage"},  {"MTabCtrl", "Pages"},
+        {"MPalette", "Colour"},        {"CColorButton", "Colour"},        {"CDeviceList", "Devices"},
     };
 };
 
@@ -96,6 +98,15 @@ TEST_F(AccessibilityTest, EachKindOfControlHasItsRoleAndAName) {
             dynamic_cast<DUI::CColorButton*>(d.CreateControl("CColorButton", 14, Rect{620, 210, 650, 240}));
         swatch->SetColor(0x00FF0000);  // COLORREF blue
         d.CreateControl("MPicture", 15, Rect{700, 300, 750, 350});
+        // Of two texts just above a slider, the one aligned with its start names it.
+        font("MText", 16, Rect{30, 440, 250, 464}, "Speed");
+        font("MText", 17, Rect{250, 440, 470, 464}, "Speed: 2");
+        d.CreateControl("LightSlider", 18, Rect{30, 468, 470, 496});
+        auto* rates =
+            dynamic_cast<DUI::ReporteCtrl*>(d.CreateControl("ReporteCtrl", 19, Rect{500, 440, 790, 480}));
+        rates->AddItem("125Hz", 8, 0);
+        rates->AddItem("1000Hz", 1, 0);
+        rates->SetCurSel(1);
     });
     struct Case {
         int id;
@@ -117,6 +128,8 @@ TEST_F(AccessibilityTest, EachKindOfControlHasItsRoleAndAName) {
         {13, QAccessible::PageTabList, "Pages"},
         {14, QAccessible::RadioButton, "Colour #0000FF"},
         {15, QAccessible::Graphic, ""},
+        {18, QAccessible::Slider, "Speed"},
+        {19, QAccessible::List, "Report rate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("control " + std::to_string(c.id));
@@ -371,6 +384,29 @@ TEST_F(AccessibilityTest, TheTreeFollowsAreasAndLeavesHiddenControlsOut) {
     dlg.GetControl(1)->SetVisible(false);
     EXPECT_EQ(window->childCount(), 1);
     EXPECT_TRUE(Acc(dlg.GetControl(2))->state().invisible);
+}
+
+TEST_F(AccessibilityTest, PopUpMenusListTheirEntriesAndChooseOneWhenPressed) {
+    RecorderDlg& dlg = MakeDialog();
+    DUI::MenuWnd menu;
+    menu.AddMenu("Insert a pause", 501);
+    menu.AddMenu("Insert a key", 502);
+    ASSERT_TRUE(menu.Create(&dlg, DUI::Point{100, 100}, 200));
+    ASSERT_FALSE(DUI::PopupList::OpenLists().empty());
+    QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(DUI::PopupList::OpenLists().back());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->role(), QAccessible::PopupMenu);
+    ASSERT_EQ(popup->childCount(), 2);
+    EXPECT_EQ(popup->child(1)->role(), QAccessible::MenuItem);
+    EXPECT_EQ(Name(popup->child(1)), "Insert a key");
+    EXPECT_EQ(popup->indexOfChild(popup->child(1)), 1);
+    Press(popup->child(1));
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const auto& [message, wparam, lparam] : dlg.messages)
+            if (message == DUI::kWmCommand && wparam == 502u) return true;
+        return false;
+    }));
+    EXPECT_FALSE(DUI::MenuWnd::IsAnyOpen());
 }
 
 }  // namespace

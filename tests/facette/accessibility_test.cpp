@@ -409,5 +409,19 @@ TEST_F(AccessibilityTest, PopUpMenusListTheirEntriesAndChooseOneWhenPressed) {
     EXPECT_FALSE(DUI::MenuWnd::IsAnyOpen());
 }
 
+TEST_F(AccessibilityTest, WindowsAreNamedByTitleOrOwnNameAndDialogsOverAWindowAreDialogs) {
+    RecorderDlg& main = MakeDialog();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(main.Widget());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(Name(window), "FacetteTest");
+
+    RecorderDlg box;
+    ASSERT_TRUE(box.Create(&main, "MessageBox", DUI::kStyleDialogPopup, 0, DUI::Rect{0, 0, 300, 200}));
+    box.Widget()->setAccessibleName("Save failed");
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(box.Widget());
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(Name(dialog), "Save failed");
+}
+
 }  // namespace
 }  // namespace facette_test

@@ -306,6 +306,12 @@ inline constexpr int kAccessBusy = 1322;         // reason after "<model> (<node
 inline constexpr int kAccessRulesAdvice = 1323;  // followed by the commands, one a line
 inline constexpr int kAccessBusyAdvice = 1324;
 
+// Profile files from the profile pop-up (numbers 1360-1379).
+inline constexpr int kProfileFileCaption = 1360;
+inline constexpr int kProfileFileRefused = 1361;     // the reason follows on the next line
+inline constexpr int kProfileFileNotWritten = 1362;  // the reason follows on the next line
+inline constexpr int kProfileRateReplaced = 1363;    // followed by "<file rate> -> <rate used>"
+
 // Names screen readers give controls that show no text of their own (numbers 1400-1439).
 inline constexpr int kNameClose = 1400;
 inline constexpr int kNameMinimize = 1401;
@@ -590,6 +596,10 @@ inline constexpr int kAllTextIds[] = {
     kAccessBusy,
     kAccessRulesAdvice,
     kAccessBusyAdvice,
+    kProfileFileCaption,
+    kProfileFileRefused,
+    kProfileFileNotWritten,
+    kProfileRateReplaced,
     kNameClose,
     kNameMinimize,
     kNameMaximize,

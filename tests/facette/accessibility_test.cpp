@@ -8,6 +8,7 @@
 #include <string>
 
 #include "facette/c_device_list.h"
+#include "facette/d_list_box.h"
 #include "facette/dpi_control.h"
 #include "facette/dpi_slider.h"
 #include "facette/light_slider.h"
@@ -65,6 +66,7 @@ class AccessibilityTest : public FacetteTest {
         {"sysbtn_close.png", "Close"}, {"MouseKeyCtrl", "Mouse buttons"}, {"ReporteCtrl", "Report rate"},
         {"DPIControl", "DPI stages"},  {"DPIControl.item", "DPI stage"},  {"MTabCtrl", "Pages"},
         {"MPalette", "Colour"},        {"CColorButton", "Colour"},        {"CDeviceList", "Devices"},
+        {"DListBox", "Profiles"},
     };
 };
 
@@ -421,6 +423,27 @@ TEST_F(AccessibilityTest, WindowsAreNamedByTitleOrOwnNameAndDialogsOverAWindowAr
     QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(box.Widget());
     EXPECT_EQ(dialog->role(), QAccessible::Dialog);
     EXPECT_EQ(Name(dialog), "Save failed");
+}
+
+TEST_F(AccessibilityTest, ProfileRowsScrolledOutOfViewAreChosenLikeAClick) {
+    RecorderDlg& dlg = MakeDialog([](RecorderDlg& d) {
+        auto* list = dynamic_cast<DUI::DListBox*>(d.CreateControl("DListBox", 1, Rect{0, 0, 300, 90}));
+        list->SetEditable(true);
+        for (int i = 0; i < 12; ++i) list->AddString("Profile " + std::to_string(i + 1), 100 + i);
+        list->SetCurSel(0);
+    });
+    auto* profiles = dlg.GetControlAs<DUI::DListBox>(1);
+    ASSERT_EQ(profiles->GetItemRect(11).Width(), 0) << "the fixture must scroll";
+    QAccessibleInterface* list = Acc(profiles);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(Name(list), "Profiles");
+    ASSERT_EQ(list->childCount(), 12);
+    EXPECT_EQ(Name(list->child(11)), "Profile 12");
+    Press(list->child(11));
+    // A click on the row (not on its edit mark) reports it and opens no editor.
+    EXPECT_EQ(dlg.notes.back(), (Note{1, DUI::kNotifyClick, 11}));
+    EXPECT_EQ(profiles->GetCurSel(), 11);
+    EXPECT_FALSE(profiles->IsEditing());
 }
 
 }  // namespace

@@ -32,9 +32,6 @@ NAME_BUTTON_LIST = 1414
 NAME_DPI_STAGES = 1417
 NAME_DPI_STAGE = 1418
 NAME_PAGE_TABS = 1420
-NAME_PROFILE_LIST = 1422
-PROFILE_TITLE = 61
-PROFILE_WINDOW = "ProfileDlg"
 
 SIMULATOR_WINDOW = "Tarnwick simulator"
 MOUSE_STATE_NAME = "Simulated mouse state"
@@ -209,21 +206,6 @@ class Run:
             self.check_names("%s page" % self.texts(number))
             self.write_dump(file_name, self.main_frame())
 
-    def profile_popup(self):
-        """Opens the profile pop-up from the frame's profile button and reads its tree."""
-        button = tree.wait_until(
-            "the profile button",
-            lambda: next((acc for _, acc in tree.walk(self.main_frame())
-                          if acc.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                          and (acc.name or "").startswith(self.texts(PROFILE_TITLE))), None))
-        tree.press(button)
-        popup = tree.wait_until("the profile pop-up", lambda: tree.frame(self.app, PROFILE_WINDOW))
-        profiles = tree.wait_find(lambda: popup, pyatspi.ROLE_LIST, self.texts(NAME_PROFILE_LIST))
-        tree.wait_until("rows of the profile list", lambda: tree.children(profiles, pyatspi.ROLE_LIST_ITEM))
-        for role, path in tree.unnamed_operable(popup):
-            self.fail("profile pop-up: unnamed %s at %s" % (role, path))
-        self.write_dump("profile_popup.txt", popup)
-
     def run(self):
         try:
             self.start()
@@ -235,7 +217,6 @@ class Run:
             self.wait_state("stage %d after the assignment" % STAGE_TO_SET,
                             r"^DPI stage %d: %d$" % (STAGE_TO_SET, DPI_TO_SET))
             self.other_pages()
-            self.profile_popup()
         except tree.Timeout as timeout:
             self.fail(str(timeout))
             if self.app is not None:

@@ -312,6 +312,35 @@ inline constexpr int kProfileFileRefused = 1361;     // the reason follows on th
 inline constexpr int kProfileFileNotWritten = 1362;  // the reason follows on the next line
 inline constexpr int kProfileRateReplaced = 1363;    // followed by "<file rate> -> <rate used>"
 
+// Names screen readers give controls that show no text of their own (numbers 1400-1439).
+inline constexpr int kNameClose = 1400;
+inline constexpr int kNameMinimize = 1401;
+inline constexpr int kNameMaximize = 1402;
+inline constexpr int kNameRestoreWindow = 1403;
+inline constexpr int kNameSettings = 1404;
+inline constexpr int kNamePreviousPage = 1405;
+inline constexpr int kNameNextPage = 1406;
+inline constexpr int kNameBack = 1407;
+inline constexpr int kNameResetDefault = 1408;
+inline constexpr int kNameMoveUp = 1409;
+inline constexpr int kNameMoveDown = 1410;
+inline constexpr int kNameHelp = 1411;
+inline constexpr int kNameColourField = 1412;
+inline constexpr int kNameDeviceList = 1413;
+inline constexpr int kNameButtonList = 1414;
+inline constexpr int kNameMacroList = 1415;
+inline constexpr int kNameEventList = 1416;
+inline constexpr int kNameDpiStages = 1417;
+inline constexpr int kNameDpiStage = 1418;
+inline constexpr int kNameRateList = 1419;
+inline constexpr int kNamePageTabs = 1420;
+inline constexpr int kNameButtonMarkers = 1421;
+inline constexpr int kNameProfileList = 1422;
+inline constexpr int kNameDpiSlider = 1423;
+inline constexpr int kNameBattery = 1424;
+inline constexpr int kNameColourSwatch = 1425;
+inline constexpr int kNameSlider = 1426;
+
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
     kWindowTitle,
@@ -571,6 +600,33 @@ inline constexpr int kAllTextIds[] = {
     kProfileFileRefused,
     kProfileFileNotWritten,
     kProfileRateReplaced,
+    kNameClose,
+    kNameMinimize,
+    kNameMaximize,
+    kNameRestoreWindow,
+    kNameSettings,
+    kNamePreviousPage,
+    kNameNextPage,
+    kNameBack,
+    kNameResetDefault,
+    kNameMoveUp,
+    kNameMoveDown,
+    kNameHelp,
+    kNameColourField,
+    kNameDeviceList,
+    kNameButtonList,
+    kNameMacroList,
+    kNameEventList,
+    kNameDpiStages,
+    kNameDpiStage,
+    kNameRateList,
+    kNamePageTabs,
+    kNameButtonMarkers,
+    kNameProfileList,
+    kNameDpiSlider,
+    kNameBattery,
+    kNameColourSwatch,
+    kNameSlider,
 };
 
 }  // namespace tarnwick::text

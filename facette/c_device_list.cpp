@@ -221,4 +221,12 @@ void CDeviceList::OnMouseLeave() {
     UpdateControl();
 }
 
+std::string CDeviceList::GetDeviceName(int index) const {
+    return index >= 0 && index < GetDeviceCount() ? items_[index].name : std::string();
+}
+
+int CDeviceList::GetDeviceType(int index) const {
+    return index >= 0 && index < GetDeviceCount() ? items_[index].type : 0;
+}
+
 }  // namespace DUI

@@ -17,6 +17,9 @@ class CDeviceList : public MControlFont {
     void ClearList();
     void AddDevice(const std::string& name, int device_type, const std::string& image);
     int GetDeviceCount() const { return int(items_.size()); }
+    // Name and type of the card at `index` (empty and 0 when there is none).
+    std::string GetDeviceName(int index) const;
+    int GetDeviceType(int index) const;
     // Online state of every device (0 offline).
     void SetAllDeviceState(int online);
     // Connection mode (0 cable, 1 receiver) and online state of one device type.

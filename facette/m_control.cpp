@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "facette/accessibility/accessibility.h"
 #include "facette/control_widget.h"
 #include "facette/m_dialog.h"
 #include "facette/manager.h"
@@ -113,6 +114,7 @@ void MControl::Attach(MDialog* owner, MControl* area, int id, const std::string&
     id_ = id;
     class_name_ = class_name;
     if (area_ != nullptr) area_->members_.push_back(this);
+    Accessibility::Install();
     widget_ = new ControlWidget(this, parent);
     widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !IsInteractive());
     widget_->setGeometry(paint::ToQRect(rect_));
@@ -171,6 +173,11 @@ void MControl::SetTooltip(const std::string& text) {
     if (widget_ != nullptr) widget_->setToolTip(paint::Q(text));
 }
 
+void MControl::SetAccessibleName(const std::string& name) {
+    accessible_name_ = name;
+    Accessibility::ControlChanged(*this);
+}
+
 void MControl::OnFocus(bool focused) {
     if (widget_ == nullptr) return;
     if (focused) {
@@ -191,6 +198,7 @@ void MControl::UpdateControl(int repaint, int relayout) {
         OnResize();
     }
     if (repaint != 0) widget_->update();
+    Accessibility::ControlChanged(*this);
 }
 
 void MControl::SetImage(const std::string& file) {
@@ -242,6 +250,9 @@ int MControl::StateFrame() const {
 
 void MControlFont::SetTitle(const std::string& text) {
     title_ = text;
+    // A text named on its own carries what it shows as its description.
+    if (!GetAccessibleName().empty() && Widget() != nullptr)
+        Widget()->setAccessibleDescription(paint::Q(text));
     UpdateControl();
 }
 

@@ -44,6 +44,10 @@ class MControl {
     const Rect& GetRect() const { return rect_; }
     void SetTooltip(const std::string& text);
     const std::string& GetTooltip() const { return tooltip_; }
+    // The name screen readers give the control when its own text, tooltip or label does not
+    // name it (image-only buttons, a text that shows a value). Empty: the usual name.
+    void SetAccessibleName(const std::string& name);
+    const std::string& GetAccessibleName() const { return accessible_name_; }
     // Gives the keyboard focus to the control (true) or takes it away (false).
     virtual void OnFocus(bool focused = true);
     bool HasFocus() const;
@@ -113,6 +117,7 @@ class MControl {
     std::string class_name_;
     std::string image_;
     std::string tooltip_;
+    std::string accessible_name_;
     Rect rect_;
     bool visible_ = true;
     bool enabled_ = true;

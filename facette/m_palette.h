@@ -18,6 +18,8 @@ class MPalette : public MControl {
     ColorRef ColorAt(Point pos) const;
     // Off by default: owners that only follow the colour see no new notification.
     void SetReportPickEnd(bool report) { report_pick_end_ = report; }
+    // Where a colour lies on the field (local coordinates): a click there picks it.
+    Point GetColorPoint(ColorRef color) const { return PositionOf(color); }
 
   protected:
     void OnPaint(QPainter& painter) override;

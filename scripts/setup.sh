@@ -13,6 +13,7 @@ packages=(
   libxml2-utils python3 zip unzip
   fonts-noto-cjk fonts-dejavu-core
   desktop-file-utils appstream lintian dpkg-dev dbus
+  at-spi2-core python3-pyatspi dbus-x11
 )
 
 missing=()

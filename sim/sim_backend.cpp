@@ -513,6 +513,13 @@ std::optional<SimMouseState> SimBackend::MouseState(SimMouseId mouse_id) const {
     return it->second.state();
 }
 
+std::optional<SimMouseConfig> SimBackend::MouseConfig(SimMouseId mouse_id) const {
+    std::lock_guard<std::mutex> lock(core_->mu);
+    auto it = core_->mice.find(mouse_id);
+    if (it == core_->mice.end()) return std::nullopt;
+    return it->second.config();
+}
+
 bool SimBackend::SetMouseState(SimMouseId mouse_id, const SimMouseState& state) {
     std::lock_guard<std::mutex> lock(core_->mu);
     SimMouse* mouse = core_->Mouse(mouse_id);

@@ -146,6 +146,7 @@ class SimBackend final : public HidBackend {
 
     // Inspection and set-up of what a mouse holds.
     std::optional<SimMouseState> MouseState(SimMouseId mouse) const;
+    std::optional<SimMouseConfig> MouseConfig(SimMouseId mouse) const;
     bool SetMouseState(SimMouseId mouse, const SimMouseState& state);
     bool SetBattery(SimMouseId mouse, std::uint8_t battery_a, std::uint8_t battery_b);
     int RejectedFrames(SimMouseId mouse) const;

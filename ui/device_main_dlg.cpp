@@ -16,6 +16,7 @@
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
 #include "device/worker/worker_updates.h"
+#include "facette/accessibility/accessibility.h"
 #include "facette/c_device_list.h"
 #include "facette/c_device_state.h"
 #include "facette/m_button.h"
@@ -28,6 +29,7 @@
 #include "features/access/access_message.h"
 #include "features/profiles/profile_name.h"
 #include "ui/about_dlg.h"
+#include "ui/accessible_names.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/engine_host.h"
 #include "ui/input/default_key_capture.h"
@@ -147,6 +149,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
+    InstallAccessibleNames(nullptr);
     // The worker calls this view: it must be gone before the window is.
     engine_->Stop();
     alive_.reset();
@@ -474,6 +477,7 @@ void DeviceMainDlg::LayoutSettingsPanel(int w, int h) {
 
 void DeviceMainDlg::ApplyTexts() {
     DUI::Manager::SetFallbackFonts(FallbackFontsFor(lcid_));
+    InstallAccessibleNames([this](int number) { return Text(number); });
     for (const auto& control : GetControls())
         if (auto* font = dynamic_cast<DUI::MControlFont*>(control.get())) font->SetFontName(font_name_);
     auto title = [this](int id, const std::string& text) {
@@ -503,6 +507,7 @@ void DeviceMainDlg::ApplyTexts() {
     // Pages not made yet take their texts when they are made.
     if (pages_) pages_->ForEachMade([](Page& page) { page.ApplyTexts(); });
     if (tray_) tray_->SetExitText(Text(text::kTrayExit));
+    DUI::Accessibility::NamesChanged(*this);
 }
 
 void DeviceMainDlg::ChangeLanguage(int lcid) {

@@ -10,6 +10,7 @@
 #include "sim/sim_backend.h"
 #include "ui/device_main_dlg.h"
 #include "ui/engine_host.h"
+#include "ui/sim_state_text.h"
 
 namespace tarnwick::ui {
 namespace {
@@ -23,6 +24,13 @@ constexpr int kIdLinkUp = 35;
 constexpr int kIdLinkDown = 36;
 constexpr int kIdDpiButton = 37;
 constexpr int kIdBattery = 38;
+constexpr int kIdMouseState = 39;
+constexpr int kMouseStateTimer = 1;
+// The window reads the mouse this often; the text changes only when an accepted write changed it.
+constexpr int kMouseStatePeriodMs = 100;
+constexpr int kMouseStateHeight = 300;
+constexpr int kMouseStateFontSize = 12;
+constexpr char kMouseStateName[] = "Simulated mouse state";
 constexpr int kWidth = 260;
 constexpr int kRowHeight = 40;
 constexpr int kButtonHeight = 32;
@@ -50,7 +58,7 @@ SimControlDlg::~SimControlDlg() = default;
 std::unique_ptr<SimControlDlg> SimControlDlg::Open(DeviceMainDlg& main) {
     if (!main.engine().simulator()) return nullptr;
     auto dialog = std::make_unique<SimControlDlg>(main);
-    const int height = kTop + kButtonCount * kRowHeight + kGap;
+    const int height = kTop + kButtonCount * kRowHeight + kMouseStateHeight + kGap;
     const DUI::Rect main_rect = main.GetWindowRect();
     // Beside the main window where the screen has room, else at the screen's right edge.
     int screen_right = main_rect.right + kGap + kWidth;
@@ -84,7 +92,18 @@ void SimControlDlg::InitUI() {
             button->SetTextColor(DUI::kWhite);
         }
     }
+    const int state_top = kTop + kButtonCount * kRowHeight;
+    if (auto* state = dynamic_cast<DUI::MText*>(
+            CreateControl("MText", kIdMouseState,
+                          DUI::Rect{kGap, state_top, kWidth - kGap, state_top + kMouseStateHeight}))) {
+        state->SetTextColor(DUI::kWhite);
+        state->SetFont(kMouseStateFontSize, false);
+        state->SetMultiLine(true);
+        state->SetAccessibleName(kMouseStateName);
+    }
     ShowStatus();
+    ShowMouseState();
+    SetTimer(kMouseStateTimer, kMouseStatePeriodMs, [this](int) { ShowMouseState(); });
 }
 
 bool SimControlDlg::OnMessage(int id, int code, std::intptr_t /*value*/) {
@@ -158,6 +177,22 @@ void SimControlDlg::NextBattery() {
         sim->SetLink(engine_.sim_receiver(), true);
     else
         engine_.worker().Queue(task::kPickedRead);
+}
+
+void SimControlDlg::ShowMouseState() {
+    sim::SimBackend* sim = engine_.simulator();
+    const auto state = sim->MouseState(engine_.sim_mouse());
+    const auto config = sim->MouseConfig(engine_.sim_mouse());
+    if (!state || !config) return;
+    const std::string text = SimStateText(*state, config->sensor_code, main_.variant());
+    auto* control = GetControlAs<DUI::MText>(kIdMouseState);
+    if (control != nullptr && control->GetTitle() != text) control->SetTitle(text);
+}
+
+std::string SimControlDlg::MouseStateText() {
+    ShowMouseState();
+    auto* control = GetControlAs<DUI::MText>(kIdMouseState);
+    return control != nullptr ? control->GetTitle() : std::string();
 }
 
 void SimControlDlg::ShowStatus() {

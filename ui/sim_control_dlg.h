@@ -1,7 +1,7 @@
 // SimControlDlg: the small window of `tarnwick --simulate` that works the simulated mouse: plug
 // and unplug it by cable or through its receiver, switch the receiver's link, press the DPI
-// button and change the battery, so every state of the main window can be seen without hardware.
-// Window thread only.
+// button and change the battery, and shows what the mouse holds (its DPI stages and key table), so every
+// state of the main window can be seen without hardware. Window thread only.
 #pragma once
 
 #include <memory>
@@ -39,9 +39,13 @@ class SimControlDlg final : public DUI::MDialog {
     // Next battery level of 100, 75, 50, 25, 5 %.
     void NextBattery();
     int battery() const { return battery_; }
+    // What the window shows of the mouse's settings (DPI stages, key table), read anew.
+    std::string MouseStateText();
 
   private:
     void ShowStatus();
+    // Shows what the simulated mouse holds now; a timer keeps it current after each accepted write.
+    void ShowMouseState();
 
     DeviceMainDlg& main_;
     EngineHost& engine_;

@@ -1,0 +1,238 @@
+"""The real program through its accessible tree only, as a screen reader user would drive it.
+
+Starts `tarnwick --simulate` on the display it is given (run it under xvfb-run inside a D-Bus
+session: dbus-run-session -- xvfb-run -a python3 accessibility_test.py ...), then by names only:
+checks that no shown control a user works is unnamed (on the home view and on every page), enters
+the simulated device, sets a DPI stage on the performance page, assigns a multimedia function to a
+button on the buttons page, and reads off the simulator window that the simulated mouse holds both.
+With --dump-dir it writes the tree of each page there as text.
+
+Usage: accessibility_test.py --program <tarnwick> --data <data folder> [--dump-dir <folder>]
+"""
+
+import argparse
+import configparser
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+import pyatspi
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import accessible_tree as tree  # noqa: E402
+
+# Text numbers of the names the test looks for (app/text_ids.h).
+TAB_HOME, TAB_BUTTONS, TAB_PERFORMANCE, TAB_MACROS, TAB_LIGHTING, TAB_DEVICE = 71, 72, 73, 74, 75, 76
+MEDIA_LABEL = 116
+NAME_BUTTON_LIST = 1414
+NAME_DPI_STAGES = 1417
+NAME_DPI_STAGE = 1418
+NAME_PAGE_TABS = 1420
+
+SIMULATOR_WINDOW = "Tarnwick simulator"
+MOUSE_STATE_NAME = "Simulated mouse state"
+STAGE_TO_SET = 2
+DPI_TO_SET = 1200
+
+
+class Texts:
+    def __init__(self, lan_file):
+        parser = configparser.ConfigParser(interpolation=None, strict=False)
+        parser.optionxform = str
+        with open(lan_file, encoding="utf-8-sig") as handle:
+            parser.read_file(handle)
+        self.section = parser["LAN"]
+
+    def __call__(self, number):
+        return self.section[str(number)]
+
+
+def first_model_name(data_folder):
+    config = ElementTree.parse(os.path.join(data_folder, "config.xml"))
+    return config.getroot().find("./device/mouse").get("name")
+
+
+class Run:
+    def __init__(self, args):
+        self.args = args
+        self.texts = Texts(os.path.join(args.data, "language", "1033.lan"))
+        self.failures = []
+        self.scratch = tempfile.mkdtemp(prefix="tarnwick-a11y-")
+        self.process = None
+        self.app = None
+
+    # ---- the program ----
+
+    def start(self):
+        env = dict(os.environ)
+        env.update(
+            HOME=self.scratch,
+            XDG_CONFIG_HOME=os.path.join(self.scratch, "config"),
+            XDG_DATA_HOME=os.path.join(self.scratch, "data"),
+            XDG_RUNTIME_DIR=os.path.join(self.scratch, "run"),
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        )
+        env.pop("QT_QPA_PLATFORM", None)
+        env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        self.log = open(os.path.join(self.scratch, "program.log"), "w")
+        self.process = subprocess.Popen([self.args.program, "--simulate"], env=env, stdout=self.log, stderr=self.log)
+        self.app = tree.find_application("tarnwick")
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        if self.process is not None and self.process.returncode not in (0, -15, None):
+            self.fail("the program ended with %s" % self.process.returncode)
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    # ---- helpers ----
+
+    def fail(self, message):
+        print("FAIL: " + message)
+        self.failures.append(message)
+
+    def main_frame(self):
+        return tree.frame(self.app, "Tarnwick")
+
+    def simulator_state(self):
+        label = tree.find(tree.frame(self.app, SIMULATOR_WINDOW), pyatspi.ROLE_LABEL, MOUSE_STATE_NAME)
+        return label.description if label is not None else ""
+
+    def wait_state(self, what, pattern):
+        try:
+            return tree.wait_until(what, lambda: re.search(pattern, self.simulator_state(), re.M), 30)
+        except tree.Timeout:
+            self.fail("the simulated mouse does not hold %s; it shows:\n%s" % (what, self.simulator_state()))
+            return None
+
+    def check_names(self, where):
+        for role, path in tree.unnamed_operable(self.main_frame()):
+            self.fail("%s: unnamed %s at %s" % (where, role, path))
+
+    def open_tab(self, number):
+        tabs = tree.wait_find(self.main_frame, pyatspi.ROLE_PAGE_TAB_LIST, self.texts(NAME_PAGE_TABS))
+        tab = tree.wait_until(
+            "tab %r" % self.texts(number),
+            lambda: next((t for t in tree.children(tabs, pyatspi.ROLE_PAGE_TAB) if t.name == self.texts(number)), None),
+        )
+        tree.press(tab)
+        tree.wait_until(
+            "tab %r selected" % self.texts(number), lambda: tab.getState().contains(pyatspi.STATE_SELECTED)
+        )
+
+    def write_dump(self, file_name, root):
+        if not self.args.dump_dir:
+            return
+        os.makedirs(self.args.dump_dir, exist_ok=True)
+        with open(os.path.join(self.args.dump_dir, file_name), "w", encoding="utf-8") as handle:
+            handle.write(tree.dump(root))
+
+    # ---- the steps ----
+
+    def enter_device(self):
+        model = first_model_name(self.args.data)
+        card = tree.wait_find(self.main_frame, pyatspi.ROLE_LIST_ITEM, model)
+        self.check_names("home")
+        self.write_dump("home.txt", self.main_frame())
+        self.write_dump("simulator.txt", tree.frame(self.app, SIMULATOR_WINDOW))
+        tree.press(card)
+        tree.wait_find(self.main_frame, pyatspi.ROLE_PAGE_TAB_LIST, self.texts(NAME_PAGE_TABS))
+
+    def set_dpi_stage(self):
+        self.open_tab(TAB_PERFORMANCE)
+        stages = tree.wait_find(self.main_frame, pyatspi.ROLE_LIST, self.texts(NAME_DPI_STAGES))
+        stage_name = "%s %d" % (self.texts(NAME_DPI_STAGE), STAGE_TO_SET)
+        stage = tree.wait_until(
+            stage_name, lambda: next((s for s in tree.children(stages) if s.name == stage_name), None)
+        )
+        self.check_names("performance page")
+        stage.queryValue().currentValue = DPI_TO_SET
+        self.wait_state("stage %d at %d DPI" % (STAGE_TO_SET, DPI_TO_SET),
+                        r"^DPI stage %d: %d$" % (STAGE_TO_SET, DPI_TO_SET))
+        if stage.queryValue().currentValue != DPI_TO_SET:
+            self.fail("the stage shows %g, not %d" % (stage.queryValue().currentValue, DPI_TO_SET))
+        self.write_dump("performance.txt", self.main_frame())
+
+    def assign_media_key(self):
+        self.open_tab(TAB_BUTTONS)
+        buttons = tree.wait_find(self.main_frame, pyatspi.ROLE_LIST, self.texts(NAME_BUTTON_LIST))
+        rows = tree.wait_until("rows of the button list", lambda: tree.children(buttons, pyatspi.ROLE_LIST_ITEM))
+        # The first button keeps its click; the second takes any function.
+        row = rows[1]
+        tree.press(row)
+        tree.wait_until("%r selected" % row.name, lambda: row.getState().contains(pyatspi.STATE_SELECTED))
+        self.check_names("buttons page")
+        media = tree.wait_find(self.main_frame, pyatspi.ROLE_COMBO_BOX, self.texts(MEDIA_LABEL))
+        entries = tree.wait_until("multimedia entries", lambda: tree.children(media, pyatspi.ROLE_LIST_ITEM))
+        # Two assignments in turn: the second changes exactly the chosen button's entry on the mouse.
+        for entry in (entries[-2], entries[-1]):
+            before = self.key_entries(self.simulator_state())
+            print("assigning %r to %r" % (entry.name, row.name))
+            tree.press(entry)
+            try:
+                after = tree.wait_until(
+                    "a key entry to change",
+                    lambda: (lambda now: now if now != before else None)(self.key_entries(self.simulator_state())),
+                )
+            except tree.Timeout:
+                self.fail("no key entry of the simulated mouse changed after assigning %r" % entry.name)
+                return
+            tree.wait_until("the row to describe %r" % entry.name, lambda: entry.name in row.description, 10)
+        changed = [now for now, was in zip(after, before) if now != was]
+        print("key entries changed by the second assignment: %s" % changed)
+        if len(changed) != 1:
+            self.fail("expected exactly one changed key entry, got %s" % changed)
+        self.write_dump("buttons.txt", self.main_frame())
+
+    @staticmethod
+    def key_entries(state):
+        return re.findall(r"^Key entry \d+: .*$", state, re.M)
+
+    def other_pages(self):
+        for number, file_name in ((TAB_MACROS, "macros.txt"), (TAB_LIGHTING, "lighting.txt"),
+                                  (TAB_DEVICE, "device.txt")):
+            self.open_tab(number)
+            tree.wait_until("page %r shown" % self.texts(number),
+                            lambda: len(tree.dump(self.main_frame()).splitlines()) > 20)
+            self.check_names("%s page" % self.texts(number))
+            self.write_dump(file_name, self.main_frame())
+
+    def run(self):
+        try:
+            self.start()
+            self.enter_device()
+            self.set_dpi_stage()
+            # What was set stays: the stage still reads the same after the page changed.
+            self.wait_state("stage %d kept" % STAGE_TO_SET, r"^DPI stage %d: %d$" % (STAGE_TO_SET, DPI_TO_SET))
+            self.assign_media_key()
+            self.wait_state("stage %d after the assignment" % STAGE_TO_SET,
+                            r"^DPI stage %d: %d$" % (STAGE_TO_SET, DPI_TO_SET))
+            self.other_pages()
+        except tree.Timeout as timeout:
+            self.fail(str(timeout))
+            if self.app is not None:
+                print("The window's tree at that moment:\n" + tree.dump(self.main_frame()))
+        finally:
+            self.stop()
+        return 1 if self.failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--dump-dir")
+    return Run(parser.parse_args()).run()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -29,7 +29,7 @@ std::string ReadUrl(XmlCursor& xml, const char* element) {
 }  // namespace
 
 std::string DeviceCatalog::Load(const std::filesystem::path& program_folder,
-                         const std::filesystem::path& skin_folder, IdentityRegistry* registry) {
+                                const std::filesystem::path& skin_folder, IdentityRegistry* registry) {
     models_.clear();
     modes_.clear();
     software_ = {};
@@ -82,7 +82,8 @@ CatalogLoad LoadDeviceCatalog(const std::filesystem::path& program_folder,
     CatalogLoad load;
     load.error = load.catalog.Load(program_folder, skin_folder, nullptr);
     if (load.ok() && load.catalog.models().empty())
-        load.error = std::string(kConfigFileName) + " in " + program_folder.string() + " lists no supported model";
+        load.error =
+            std::string(kConfigFileName) + " in " + program_folder.string() + " lists no supported model";
     return load;
 }
 

@@ -31,7 +31,7 @@ class DeviceCatalog {
     // the file cannot be read; identities go to `registry` (emptied first) when given.
     // Returns why the file could not be read ("config.xml, line 12: ..."); empty when it was.
     std::string Load(const std::filesystem::path& program_folder, const std::filesystem::path& skin_folder,
-              IdentityRegistry* registry);
+                     IdentityRegistry* registry);
 
     const std::vector<DeviceEntry>& models() const { return models_; }
     const std::vector<DeviceEntry>& modes() const { return modes_; }

@@ -41,8 +41,9 @@ bool LoadXmlFile(const std::filesystem::path& path, pugi::xml_document& document
     if (!result || !document.document_element()) {
         document.reset();
         // The line lets a person find the fault in a file edited by hand.
-        const auto end = content.begin() + std::min<std::ptrdiff_t>(std::max<std::ptrdiff_t>(result.offset, 0),
-                                                                    static_cast<std::ptrdiff_t>(content.size()));
+        const auto end =
+            content.begin() + std::min<std::ptrdiff_t>(std::max<std::ptrdiff_t>(result.offset, 0),
+                                                       static_cast<std::ptrdiff_t>(content.size()));
         const auto line = std::count(content.begin(), end, '\n') + 1;
         error = "line " + std::to_string(line) + ": not well-formed XML: " + result.description();
         return false;

@@ -16,11 +16,16 @@ Engine::Engine(EngineConfig config, DeviceCatalog catalog, DeviceView& view)
     store_.SetVariant(config_.variant);
     backend_ = config_.backend ? config_.backend : MakeSystemHidBackend();
     manager_ = std::make_unique<HidDeviceManager>(backend_, config_.transport_pause);
-    WorkerParts parts{*manager_,      store_,
-                      catalog_,       description_,
-                      view,           *config_.registry,
-                      config_.texts,  config_.program_folder,
-                      config_.variant, config_.worker_pause};
+    WorkerParts parts{*manager_,
+                      store_,
+                      catalog_,
+                      description_,
+                      view,
+                      *config_.registry,
+                      config_.texts,
+                      config_.program_folder,
+                      config_.variant,
+                      config_.worker_pause};
     worker_ = std::make_unique<DeviceWorker>(std::move(parts));
 }
 

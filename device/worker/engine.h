@@ -88,7 +88,7 @@ class Engine {
     std::shared_ptr<HidBackend> backend_;
     std::unique_ptr<HidDeviceManager> manager_;
     std::unique_ptr<UpdateTaskHandler> updates_;  // outlives the worker that calls it
-    CancelFlag* update_cancel_ = nullptr;          // of the installed WorkerUpdates
+    CancelFlag* update_cancel_ = nullptr;         // of the installed WorkerUpdates
     std::unique_ptr<DeviceWorker> worker_;
     std::unique_ptr<UdevMonitor> udev_;
 };

@@ -31,7 +31,8 @@
 namespace tarnwick::testing {
 
 inline std::shared_ptr<DeviceCatalog> LoadTestCatalog(const std::filesystem::path& program_folder) {
-    return std::make_shared<DeviceCatalog>(LoadDeviceCatalog(program_folder, program_folder / "skins").catalog);
+    return std::make_shared<DeviceCatalog>(
+        LoadDeviceCatalog(program_folder, program_folder / "skins").catalog);
 }
 
 // Every view call as one line of text, in call order.
@@ -243,9 +244,8 @@ class WorkerFixture {
             });
         config.transport_pause = [](std::chrono::milliseconds) {};
         config.worker_pause = [this](std::chrono::milliseconds pause) { RecordPause(pause); };
-        return std::make_unique<Engine>(std::move(config),
-                                        LoadDeviceCatalog(program_folder_, program_folder_ / "skins").catalog,
-                                        view_);
+        return std::make_unique<Engine>(
+            std::move(config), LoadDeviceCatalog(program_folder_, program_folder_ / "skins").catalog, view_);
     }
     void RecordPause(std::chrono::milliseconds pause) {
         std::lock_guard guard(pause_mutex_);

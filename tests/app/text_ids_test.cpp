@@ -11,16 +11,20 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/language_choice.h"
 #include "app/language_table.h"
 #include "base/utf8_text.h"
+#include "base/variant.h"
+#include "catalog/device_catalog.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
 
-constexpr int kShippedLanguages[] = {1033, 2052};
+constexpr int kShippedLanguages[] = {1033, 2052, 1028, 1041, 1042, 1058};
 
 std::filesystem::path DataFolder() {
     return testing::SourceDir() / "data";
@@ -166,6 +170,23 @@ TEST_P(ShippedLanguageFile, LabelsBeforeAValueCarryNoColonOfTheirOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageFile, ::testing::ValuesIn(kShippedLanguages), LcidName);
 
+// The program offers a language only when config.xml lists it, and then needs its file.
+TEST(ShippedLanguages, AreExactlyTheOnesConfigOffers) {
+    const StartupConfig config = ReadStartupConfig(DataFolder());
+    EXPECT_EQ(config.languages, std::set<int>(std::begin(kShippedLanguages), std::end(kShippedLanguages)));
+}
+
+TEST(ShippedLanguages, AreListedInTheSettingsPanelUnderTheirOwnNames) {
+    std::vector<std::pair<std::string, int>> shown;
+    for (const LanguageItem& item : LanguageListItems(ReadStartupConfig(DataFolder()).languages, Variant::A))
+        shown.emplace_back(item.name, item.lcid);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"简体中文", 2052},       {"English", 1033}, {"繁体中文", 1028},
+        {"日本語にほんご", 1041}, {"한국어", 1042},  {"Українська Мова", 1058},
+    };
+    EXPECT_EQ(shown, expected);
+}
+
 // Stored names keep the English or Chinese word they were made with ("Profile 1", "自定义 2",
 // "... Copy"); the program recognises exactly these words to show such names in the current
 // language. Different wording here would leave every default name untranslated.
@@ -176,9 +197,17 @@ TEST(BuiltInNameWords, MatchTheWordsTheProgramRecognisesInStoredNames) {
         const char* word;
     };
     const Case cases[] = {
-        {1033, text::kProfile, "Profile"},   {2052, text::kProfile, "配置"},
-        {1033, text::kCustomWord, "Custom"}, {2052, text::kCustomWord, "自定义"},
-        {1033, text::kCopy, "Copy"},         {2052, text::kCopy, "复制"},
+        {1033, text::kProfile, "Profile"},
+        {2052, text::kProfile, "配置"},
+        {1033, text::kCustomWord, "Custom"},
+        {2052, text::kCustomWord, "自定义"},
+        {1033, text::kCopy, "Copy"},
+        {2052, text::kCopy, "复制"},
+        // Traditional Chinese and Japanese names are rebuilt with fixed words as well.
+        {1028, text::kCustomWord, "自定義"},
+        {1028, text::kCopy, "複製"},
+        {1041, text::kCustomWord, "カスタム"},
+        {1041, text::kCopy, "複製"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LanguageTable(DataFolder(), c.lcid).Text(kLanguageSection, c.id), c.word)

@@ -306,6 +306,12 @@ inline constexpr int kAccessBusy = 1322;         // reason after "<model> (<node
 inline constexpr int kAccessRulesAdvice = 1323;  // followed by the commands, one a line
 inline constexpr int kAccessBusyAdvice = 1324;
 
+// Profile files from the profile pop-up (numbers 1360-1379).
+inline constexpr int kProfileFileCaption = 1360;
+inline constexpr int kProfileFileRefused = 1361;     // the reason follows on the next line
+inline constexpr int kProfileFileNotWritten = 1362;  // the reason follows on the next line
+inline constexpr int kProfileRateReplaced = 1363;    // followed by "<file rate> -> <rate used>"
+
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
     kWindowTitle,
@@ -561,6 +567,10 @@ inline constexpr int kAllTextIds[] = {
     kAccessBusy,
     kAccessRulesAdvice,
     kAccessBusyAdvice,
+    kProfileFileCaption,
+    kProfileFileRefused,
+    kProfileFileNotWritten,
+    kProfileRateReplaced,
 };
 
 }  // namespace tarnwick::text

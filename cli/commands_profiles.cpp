@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/session.h"
 #include "cli/store_views.h"
+#include "cli/value_rules.h"
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
 #include "features/profiles/profile_file.h"
@@ -79,8 +80,14 @@ CommandResult Import(Session& session, const std::string& file, JsonValue& out) 
         return UsageError("profile import: cannot read " + file);
     if (CommandResult connected = session.ConnectDevice("profile import"); !connected.ok()) return connected;
     const ProfileId profile = session.ActiveProfile();
-    const ProfileImportResult imported = ImportProfile(
-        session.store(), profile, session.description().lighting_page(), file, session.worker());
+    // The same rules as the pages and `set`, for the mouse that was just read.
+    ProfileImportRules rules;
+    rules.variant = session.variant();
+    rules.model_has_lighting = session.description().lighting_page();
+    rules.sensor_code = static_cast<std::uint16_t>(session.SensorCode());
+    rules.highest_rate_index = session.HighestRateIndex();
+    const ProfileImportResult imported =
+        ImportProfile(session.store(), profile, rules, file, session.worker());
     if (!imported.ok) return Refused("profile import: " + imported.error);
     session.view().SetProfileTitle(imported.new_name);
     if (CommandResult sent = session.RunQueued("profile import"); !sent.ok()) return sent;
@@ -88,6 +95,13 @@ CommandResult Import(Session& session, const std::string& file, JsonValue& out) 
               .Set("profile", ProfileJson(session.store(), profile, session.texts()))
               .Set("settings", SettingsJson(session.store(), profile))
               .Set("task", task::kWriteAll);
+    if (imported.rate_replaced) {
+        const auto file_rate = RateOfCode(imported.rate_replaced->file_code);
+        const auto used = RateOfCode(imported.rate_replaced->used_code);
+        out.Set("note", "the file's report rate of " + std::to_string(file_rate ? file_rate->hz : 0) +
+                            " Hz is not offered by this mouse; " + std::to_string(used ? used->hz : 0) +
+                            " Hz, its highest rate, was used");
+    }
     return Success();
 }
 

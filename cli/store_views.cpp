@@ -10,6 +10,7 @@
 #include "cli/value_rules.h"
 #include "features/keys/key_function_model.h"
 #include "features/macros/macro_display_name.h"
+#include "features/profiles/profile_name.h"
 #include "store/config_store.h"
 #include "store/setting_keys.h"
 
@@ -24,8 +25,6 @@ constexpr const char* kShownSettings[] = {
 };
 
 constexpr int kSensorBits[] = {4, 8, 16};
-constexpr char kStoredProfileWord[] = "Profile";
-constexpr char kStoredProfileWordZh[] = "配置";
 
 std::string StoredText(ConfigStore& store, ProfileId profile, const std::string& key) {
     std::string value;
@@ -43,10 +42,6 @@ JsonValue DpiStagesJson(ConfigStore& store, ProfileId profile) {
                                            StoredInt(store, profile, setting::DpiGroupRgb(stage))))));
     }
     return stages;
-}
-
-bool StartsWith(const std::string& name, const std::string& prefix) {
-    return name.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace
@@ -163,12 +158,8 @@ JsonValue ProfilesJson(ConfigStore& store, const LanguageTable& texts) {
 }
 
 std::string ShownProfileName(const std::string& stored, const LanguageTable& texts) {
-    const std::string word = texts.Text(text::kProfile);
-    if (StartsWith(stored, kStoredProfileWord))
-        return word + " " + stored.substr(std::string(kStoredProfileWord).size());
-    if (StartsWith(stored, kStoredProfileWordZh))
-        return word + " " + stored.substr(std::string(kStoredProfileWordZh).size());
-    return stored;
+    // The window's rule, so the tool and the profile list show the same name.
+    return tarnwick::ShownProfileName(stored, texts.Text(text::kProfile));
 }
 
 std::string ShownMacroName(const std::string& stored, const LanguageTable& texts) {

@@ -6,6 +6,7 @@
 #include "facette/c_device_state.h"
 #include "facette/c_record_list.h"
 #include "facette/control_factory.h"
+#include "facette/d_list_box.h"
 #include "facette/dpi_control.h"
 #include "facette/dpi_slider.h"
 #include "facette/light_slider.h"
@@ -16,9 +17,9 @@
 #include "facette/m_progress.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/m_text.h"
+#include "facette/macro_list.h"
 #include "facette/mouse_ctrl.h"
 #include "facette/mouse_key_ctrl.h"
-#include "facette/macro_list.h"
 #include "facette/number_edit.h"
 #include "facette/reporte_ctrl.h"
 
@@ -61,6 +62,7 @@ std::map<std::string, ControlCreator> BuiltinClasses() {
         {"LightSlider", CreatorOf<LightSlider>()},
         {"MacroList", CreatorOf<MacroList>()},
         {"CRecordList", CreatorOf<CRecordList>()},
+        {"DListBox", CreatorOf<DListBox>()},
     };
 }
 

@@ -1,8 +1,8 @@
 #include "features/xml_file.h"
 
-#include <fstream>
 #include <sstream>
-#include <system_error>
+
+#include "features/files/replace_file.h"
 
 namespace tarnwick {
 namespace {
@@ -42,22 +42,7 @@ std::string XmlFileText(const pugi::xml_document& document) {
 }
 
 bool SaveXmlFile(const pugi::xml_document& document, const std::filesystem::path& path, std::string& error) {
-    const std::string text = XmlFileText(document);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "file cannot be created";
-        return false;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        error = "file cannot be written";
-        return false;
-    }
-    error.clear();
-    return true;
+    return ReplaceFileContents(path, XmlFileText(document), error);
 }
 
 }  // namespace tarnwick

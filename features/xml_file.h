@@ -16,8 +16,8 @@ bool HasSingleRoot(const pugi::xml_document& document);
 // The whole file text of `document` (whose children are written; it carries no declaration node).
 std::string XmlFileText(const pugi::xml_document& document);
 
-// Writes XmlFileText(document) to `path`, replacing the file. False with a reason in `error` when
-// the file cannot be created or written; a file that could not be written completely is removed.
+// Writes XmlFileText(document) to `path` through ReplaceFileContents (features/files/replace_file.h):
+// a failed write leaves whatever was at `path` as it was. False with a reason in `error`.
 bool SaveXmlFile(const pugi::xml_document& document, const std::filesystem::path& path, std::string& error);
 
 }  // namespace tarnwick

@@ -28,6 +28,7 @@
 #include "facette/menu_wnd.h"
 #include "facette/window_thread.h"
 #include "features/access/access_message.h"
+#include "features/profiles/profile_name.h"
 #include "ui/about_dlg.h"
 #include "ui/dpi_msg_dlg.h"
 #include "ui/engine_host.h"
@@ -40,6 +41,7 @@
 #include "ui/pages/macro_page.h"
 #include "ui/pages/page_set.h"
 #include "ui/pages/performance_page.h"
+#include "ui/profile_actions.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_ids.h"
 #include "ui/update_dialogs.h"
@@ -71,8 +73,6 @@ constexpr int kNoAccessFont = 14;
 constexpr int kPagingButton = 40;
 constexpr char kRestoreImage[] = "sysbtn_restore.png";
 constexpr char kMaximizeImage[] = "sysbtn_maximize.png";
-constexpr char kBuiltInProfileWord[] = "Profile";
-constexpr char kBuiltInProfileWordChinese[] = "配置";
 
 struct TabItem {
     int item_id;
@@ -133,18 +133,6 @@ void ReportState(const char* name) {
     std::fflush(stderr);
 }
 
-// Profile names of the built-in form are shown in the current language.
-std::string ShownProfileName(const std::string& stored, const std::string& profile_word) {
-    for (const std::string_view word :
-         {std::string_view(kBuiltInProfileWord), std::string_view(kBuiltInProfileWordChinese)}) {
-        if (stored.rfind(word, 0) != 0) continue;
-        std::string rest = stored.substr(word.size());
-        rest.erase(0, rest.find_first_not_of(' '));
-        return profile_word + " " + rest;
-    }
-    return stored;
-}
-
 }  // namespace
 
 DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
@@ -153,6 +141,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
       alive_(std::make_shared<bool>(true)),
       description_(std::make_shared<const DeviceDescription>()) {
     if (!options_.end_process) options_.end_process = [](int code) { QCoreApplication::exit(code); };
+    profiles_ = std::make_unique<ProfileActions>(*this);
     if (!options_.tray_available) options_.tray_available = [] { return TrayIcon::Available(); };
     EngineOptions engine;
     engine.variant = options_.variant;
@@ -176,6 +165,7 @@ DeviceMainDlg::~DeviceMainDlg() {
     // The worker calls this view: it must be gone before the window is.
     engine_->Stop();
     alive_.reset();
+    profiles_.reset();
     tray_->Remove();
     save_tip_.reset();
     dpi_tip_.reset();
@@ -483,6 +473,7 @@ void DeviceMainDlg::ApplyTexts() {
     ShowNoDeviceText();
     title(kIdProfileButton, profile_title_.empty() ? Text(text::kProfile)
                                                    : ShownProfileName(profile_title_, Text(text::kProfile)));
+    profiles_->ApplyTexts();
     if (auto* tabs = GetControlAs<DUI::MTabCtrl>(kIdTabs))
         for (int position = 0; position < tabs->GetItemCount(); ++position)
             tabs->SetItemText(position, Text(kTabs[position].text));
@@ -588,6 +579,9 @@ bool DeviceMainDlg::OnMessage(int id, int code, std::intptr_t value) {
             return true;
         case kIdSettingsButton:
             OpenSettingsPanel();
+            return true;
+        case kIdProfileButton:
+            profiles_->OpenProfileList();
             return true;
         case kIdPanelBack:
             CloseSettingsPanel();
@@ -737,7 +731,7 @@ intptr_t DeviceMainDlg::OnWindowMessage(uint32_t message, uintptr_t wparam, intp
             if (update_process_) update_process_->ShowProgress(static_cast<int>(lparam));
             return 1;
         case kMsgProfileAction:
-            if (wparam == 0) engine_->worker().SwitchProfile(static_cast<ProfileId>(lparam));
+            profiles_->OnProfileMessage(wparam, static_cast<ProfileId>(lparam));
             return 0;
         case kMsgUpdateOffer:
             if (WorkerUpdates* updates = engine_->updates())
@@ -992,11 +986,13 @@ void DeviceMainDlg::StopMacroRecording() {
 // The performance page's calls.
 void DeviceMainDlg::SetDpiLimits(const SensorLimits& limits) {
     Post([this, limits] {
+        profiles_->SetSensor(limits.sensor_code);
         if (auto* page = FindPage<PerformancePage>()) page->SetDpiLimits(limits);
     });
 }
 void DeviceMainDlg::SetHighestRateIndex(int index) {
     Post([this, index] {
+        profiles_->SetHighestRateIndex(index);
         if (auto* page = FindPage<PerformancePage>()) page->SetHighestRateIndex(index);
     });
 }

@@ -35,6 +35,7 @@ struct SimMouseConfig;
 namespace tarnwick::ui {
 
 class DPIMsgDlg;
+class ProfileActions;
 class KeyCapture;
 class EngineHost;
 class TrayIcon;
@@ -123,6 +124,8 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     KeyCapture* key_capture() const { return key_capture_.get(); }
     // The window thread's copy of the selected model's description (empty before the first load).
     const DeviceDescription& description() const { return *description_; }
+    // The profile button, its pop-up list and the profile files.
+    ProfileActions& profiles() { return *profiles_; }
     // The first page of type T, or null.
     template <class T>
     T* FindPage() const {
@@ -216,6 +219,7 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     std::unique_ptr<UpdateProcessDlg> update_process_;
     std::unique_ptr<UpdateTipDlg> update_tip_;
     std::unique_ptr<KeyCapture> key_capture_;
+    std::unique_ptr<ProfileActions> profiles_;
     std::vector<std::unique_ptr<Page>> pages_;
     std::shared_ptr<bool> alive_;
     std::shared_ptr<const DeviceDescription> description_;

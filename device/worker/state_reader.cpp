@@ -168,7 +168,11 @@ bool StateReader::TakeDeviceInfo(ReadKind kind) {
         view.ShowBattery(state.battery_a, state.battery_b);
         view.ShowDeviceListBattery(type, state.battery_b, state.battery_a);
     }
-    if (state.link_state != 0) return true;
+    if (state.link_state != 0) {
+        // The mouse answered as linked, by cable or through its receiver: the profile list may open.
+        state.link_up = true;
+        return true;
+    }
     DiagLog(kLogError, "无线设备未连接");
     context_.HandleExchangeFailure();
     return false;

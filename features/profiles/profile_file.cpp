@@ -77,9 +77,12 @@ std::string ColorValueAttribute(std::size_t index) {
 struct ProfileFileData {
     std::vector<KeyFunction> keys;
     bool has_lights = false;
-    std::int32_t active_light_mode = 0;
-    std::vector<LightRecord> lights;                            // mode and the twelve values of each item
-    std::vector<std::pair<std::string, std::string>> settings;  // key and text, in file order
+    std::string active_light_mode;
+    std::vector<ImportedLight> light_items;
+    std::vector<ImportedSetting> settings;  // in file order
+    // Filled by the checks: the lighting rows' values and the active mode as numbers.
+    std::vector<LightRecord> lights;
+    std::int32_t light_mode = 0;
 };
 
 // ---- Reading ----
@@ -103,41 +106,45 @@ bool ReadKeys(XmlCursor& cursor, std::vector<KeyFunction>& keys) {
     return true;
 }
 
-void ReadLights(XmlCursor& cursor, std::vector<LightRecord>& lights) {
+void ReadLights(XmlCursor& cursor, std::vector<ImportedLight>& lights) {
     while (cursor.FindElem(kItem)) {
-        LightRecord light;
-        light.mode = cursor.GetAttribInt(kLightMode);
-        light.brightness = cursor.GetAttribInt(kBrightness);
-        light.speed = cursor.GetAttribInt(kSpeed);
+        ImportedLight light;
+        light.where = std::string(kLightItems) + " " + kItem + " " + DecimalText(lights.size() + 1);
+        light.mode = cursor.GetAttrib(kLightMode);
+        light.brightness = cursor.GetAttrib(kBrightness);
+        light.speed = cursor.GetAttrib(kSpeed);
         light.direction = cursor.GetAttribInt(kDirection);
         light.colorful = cursor.GetAttribInt(kColorful);
         light.colorindex = cursor.GetAttribInt(kColorIndex);
         for (std::size_t i = 0; i < kLightColorCount; ++i) {
-            light.color_values[i] = cursor.GetAttribInt(ColorValueAttribute(i));
+            light.colours[i] = cursor.GetAttrib(ColorValueAttribute(i));
         }
-        lights.push_back(light);
+        lights.push_back(std::move(light));
     }
 }
 
 // A setting's text as stored; a missing attribute gives empty text.
-bool ReadSetting(const XmlCursor& cursor, const char* attribute, std::string key, ProfileFileData& data) {
+// `where` names the element and attribute in messages.
+bool ReadSetting(const XmlCursor& cursor, const char* attribute, std::string key, std::string where,
+                 ProfileFileData& data) {
     std::string text;
     if (!ReadText(cursor, attribute, text)) return false;
-    data.settings.emplace_back(std::move(key), std::move(text));
+    data.settings.push_back(ImportedSetting{std::move(key), std::move(text), std::move(where)});
     return true;
 }
 
 // Mouse_DPI's attributes, then each of DPI1 ... DPI6 that a forward search finds.
 bool ReadDpiSettings(XmlCursor& cursor, ProfileFileData& data) {
     for (const char* key : kDpiSettings) {
-        if (!ReadSetting(cursor, key, key, data)) return false;
+        if (!ReadSetting(cursor, key, key, std::string(kMouseDpi) + " " + key, data)) return false;
     }
     cursor.IntoElem();
     bool read = true;
     for (int stage = 0; read && stage < setting::kDpiStageCount; ++stage) {
         if (!cursor.FindElem(DpiStageElement(stage))) continue;
-        read = ReadSetting(cursor, kValue, setting::DpiGroupValue(stage), data) &&
-               ReadSetting(cursor, kColor, setting::DpiGroupRgb(stage), data);
+        const std::string element = DpiStageElement(stage);
+        read = ReadSetting(cursor, kValue, setting::DpiGroupValue(stage), element + " " + kValue, data) &&
+               ReadSetting(cursor, kColor, setting::DpiGroupRgb(stage), element + " " + kColor, data);
     }
     cursor.OutOfElem();
     return read;
@@ -147,7 +154,7 @@ bool ReadMouseSettings(XmlCursor& cursor, ProfileFileData& data) {
     cursor.IntoElem();
     bool read = true;
     for (const char* key : kMouseSettings) {
-        if (cursor.FindElem(key) && !ReadSetting(cursor, kValue, key, data)) {
+        if (cursor.FindElem(key) && !ReadSetting(cursor, kValue, key, key, data)) {
             read = false;
             break;
         }
@@ -171,9 +178,9 @@ bool ReadProfileSections(XmlCursor& cursor, bool model_has_lighting, ProfileFile
     }
     if (model_has_lighting && cursor.FindElem(kLightItems)) {
         data.has_lights = true;
-        data.active_light_mode = cursor.GetAttribInt(kActiveLightMode);
+        data.active_light_mode = cursor.GetAttrib(kActiveLightMode);
         cursor.IntoElem();
-        ReadLights(cursor, data.lights);
+        ReadLights(cursor, data.light_items);
         cursor.OutOfElem();
     }
     if (cursor.FindElem(kMouseDpi) && !ReadDpiSettings(cursor, data)) return false;
@@ -183,10 +190,27 @@ bool ReadProfileSections(XmlCursor& cursor, bool model_has_lighting, ProfileFile
 
 // ---- Storing (inside the import's transaction) ----
 
-ProfileImportResult Failure(const char* reason) {
+ProfileImportResult Failure(std::string reason) {
     ProfileImportResult result;
-    result.error = reason;
+    result.error = std::move(reason);
     return result;
+}
+
+// Every value the mouse will receive passes the pages' rules, or the file is refused; runs
+// before anything is stored.
+std::string CheckValues(const ProfileImportRules& rules, ProfileFileData& data,
+                        std::optional<RateReplacement>& replaced) {
+    if (std::string refused = CheckImportedSettings(data.settings, rules, replaced); !refused.empty())
+        return refused;
+    if (!data.has_lights) return std::string();
+    if (std::string refused = CheckActiveLightMode(data.active_light_mode, data.light_mode); !refused.empty())
+        return refused;
+    for (const ImportedLight& item : data.light_items) {
+        LightRecord light;
+        if (std::string refused = CheckImportedLight(item, light); !refused.empty()) return refused;
+        data.lights.push_back(light);
+    }
+    return std::string();
 }
 
 bool SaveKeys(ConfigStore& store, ProfileId profile, std::vector<KeyFunction>& keys) {
@@ -202,7 +226,7 @@ bool SaveKeys(ConfigStore& store, ProfileId profile, std::vector<KeyFunction>& k
 
 // Updates the lighting rows the profile has; items for modes without a row are passed over.
 bool UpdateLights(ConfigStore& store, ProfileId profile, const ProfileFileData& data) {
-    if (!store.SetActiveLightMode(profile, data.active_light_mode)) return false;
+    if (!store.SetActiveLightMode(profile, data.light_mode)) return false;
     for (const LightRecord& item : data.lights) {
         LightRecord row;
         if (!store.GetLight(profile, item.mode, row)) continue;
@@ -223,8 +247,8 @@ bool ApplyProfile(ConfigStore& store, ProfileId profile, std::string_view new_na
     if (!store.DeleteKeyFunctions(profile)) return false;
     if (!SaveKeys(store, profile, data.keys)) return false;
     if (data.has_lights && !UpdateLights(store, profile, data)) return false;
-    for (const auto& [key, text] : data.settings) {
-        if (!store.SetValue(profile, key, text)) return false;
+    for (const ImportedSetting& imported : data.settings) {
+        if (!store.SetValue(profile, imported.key, imported.text)) return false;
     }
     return true;
 }
@@ -332,24 +356,27 @@ bool ExportProfile(ConfigStore& store, ProfileId key_profile, ProfileId active_p
     return SaveXmlFile(document, path, error);
 }
 
-ProfileImportResult ImportProfile(ConfigStore& store, ProfileId active_profile, bool model_has_lighting,
-                                  const std::filesystem::path& path, TaskQueue& tasks) {
+ProfileImportResult ImportProfile(ConfigStore& store, ProfileId active_profile,
+                                  const ProfileImportRules& rules, const std::filesystem::path& path,
+                                  TaskQueue& tasks) {
     pugi::xml_document document;
     std::string error;
-    if (!LoadXmlFile(path, document, error)) return Failure(error.c_str());
-    return ImportProfileDocument(store, active_profile, model_has_lighting, document,
-                                 ProfileNameFromPath(path), tasks);
+    if (!LoadXmlFile(path, document, error)) return Failure(error);
+    return ImportProfileDocument(store, active_profile, rules, document, ProfileNameFromPath(path), tasks);
 }
 
 ProfileImportResult ImportProfileDocument(ConfigStore& store, ProfileId active_profile,
-                                          bool model_has_lighting, const pugi::xml_document& document,
+                                          const ProfileImportRules& rules, const pugi::xml_document& document,
                                           std::string_view new_name, TaskQueue& tasks) {
     if (!HasSingleRoot(document)) return Failure(kNotWellFormed);
     XmlCursor cursor(document);
     if (!cursor.FindElem(kRoot)) return Failure(kNotProfileFile);
     cursor.IntoElem();
     ProfileFileData data;
-    if (!ReadProfileSections(cursor, model_has_lighting, data)) return Failure(kBadText);
+    if (!ReadProfileSections(cursor, rules.model_has_lighting, data)) return Failure(kBadText);
+    std::optional<RateReplacement> replaced;
+    if (std::string refused = CheckValues(rules, data, replaced); !refused.empty())
+        return Failure(std::move(refused));
     {
         ConfigStoreTransaction unit = store.BeginTransaction();
         if (!unit.IsActive()) return Failure(store.IsOpen() ? kStoreBusy : kStoreClosed);
@@ -362,6 +389,7 @@ ProfileImportResult ImportProfileDocument(ConfigStore& store, ProfileId active_p
     ProfileImportResult result;
     result.ok = true;
     result.new_name = new_name;
+    result.rate_replaced = replaced;
     return result;
 }
 

@@ -1,5 +1,10 @@
 // tarnwick-cli profile and macro commands: switching, export then import, creation output.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <sstream>
 
 #include "cli_runner.h"
 
@@ -42,6 +47,64 @@ TEST_F(CliProfileTest, ExportThenImportRestoresTheProfileAndSendsIt) {
     EXPECT_TRUE(imported.Has("{\"stage\":1,\"dpi\":2000")) << imported.out;
     EXPECT_EQ(Mouse().dpi_raw_x[1], 40);  // 2000 DPI on sensor 0x11
     EXPECT_EQ(KeyEntry(2), (std::vector<int>{0x80, 0xE9, 0x00}));
+}
+
+// Profile 1 exported, with `from` replaced by `to` in the file's text.
+class CliProfileFileTest : public CliFixture {
+  protected:
+    std::filesystem::path EditedExport(const std::string& from, const std::string& to) {
+        const auto file = temp_.path() / "Edited.xml";
+        EXPECT_EQ(Run({"profile", "export", "1", file.string()}).status, 0);
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string edited = text.str();
+        const std::size_t at = edited.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) edited.replace(at, from.size(), to);
+        return temp_.Write("Edited.xml", edited);
+    }
+};
+
+TEST_F(CliProfileFileTest, AFileWithAValueThePagesRefuseChangesNeitherTheStoreNorTheMouse) {
+    ASSERT_EQ(Run({"set", "sleep", "60"}).status, 0);
+    const auto file = EditedExport("<sleep_light value=\"6\"", "<sleep_light value=\"0\"");
+    const sim::SimMouseState mouse = Mouse();
+    const CliRun imported = Run({"profile", "import", file.string()});
+    EXPECT_NE(imported.status, 0);
+    EXPECT_NE(imported.err.find("sleep_light \"0\""), std::string::npos) << imported.err;
+    EXPECT_EQ(Mouse().sleep_time, mouse.sleep_time);
+    EXPECT_EQ(Mouse().key_table, mouse.key_table);
+    EXPECT_EQ(Mouse().dpi_raw_x, mouse.dpi_raw_x);
+    const CliRun list = Run({"profile", "list"});
+    EXPECT_TRUE(list.Has("\"name\":\"Profile 1\"")) << list.out;
+}
+
+TEST_F(CliProfileFileTest, AReportRateTheMouseDoesNotOfferIsReplacedAndSaid) {
+    ASSERT_EQ(Run({"set", "report-rate", "250"}).status, 0);
+    const auto file = EditedExport("<report_rate value=\"4\"", "<report_rate value=\"64\"");
+    const CliRun imported = Run({"profile", "import", file.string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_TRUE(imported.Has("8000 Hz is not offered")) << imported.out;
+    EXPECT_EQ(Mouse().report_rate, 0x01);
+}
+
+TEST_F(CliProfileFileTest, ExportToAPipeIsRefusedAndThePipeStays) {
+    ASSERT_EQ(Run({"read"}).status, 0);
+    ASSERT_EQ(Run({"macro", "new"}).status, 0);
+    const auto fifo = temp_.path() / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a wrong write cannot block
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"macro", "export", "1", fifo.string()},
+          std::vector<std::string>{"profile", "export", "1", fifo.string()}}) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_NE(Run(args).status, 0);
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        char byte = 0;
+        EXPECT_LE(read(reader, &byte, 1), 0);
+    }
+    close(reader);
 }
 
 TEST_F(CliProfileTest, MacroNewExportImportPrintTheirIds) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,36 @@ std::vector<std::string> FileSettings() {
     return keys;
 }
 
+// The two value sets of the fixture's stores: every value one the mouse takes, and the two
+// differing in every setting.
+constexpr int kSourceSet = 0;
+constexpr int kTargetSet = 1;
+
+std::string ValidSetting(const std::string& key, int set) {
+    for (int stage = 0; stage < setting::kDpiStageCount; ++stage) {
+        if (key == setting::DpiGroupValue(stage)) return DecimalText(800 + 100 * stage + 50 * set);
+        if (key == setting::DpiGroupRgb(stage)) return DecimalText(0x100 * (stage + 1) + set + 1);
+    }
+    const std::map<std::string, std::pair<const char*, const char*>> values = {
+        {setting::kDpiFlag, {"3", "5"}},       {setting::kDpiIndex, {"1", "2"}},
+        {setting::kDpiCount, {"3", "5"}},      {setting::kButtonRespondTime, {"4", "6"}},
+        {setting::kReportRate, {"8", "4"}},    {setting::kSensorFlag, {"4", "8"}},
+        {setting::kLiftoffHeight, {"1", "2"}}, {setting::kScrollFlag, {"7", "9"}},
+        {setting::kESportsFlag, {"17", "19"}}, {setting::kSleepLight, {"6", "30"}},
+        {setting::kMoveWakeup, {"0", "1"}},    {setting::kMoveCloseLight, {"1", "0"}},
+    };
+    const auto& pair = values.at(key);
+    return set == kSourceSet ? pair.first : pair.second;
+}
+
+// The mouse of the fixture: sensor 0x11 (800 to 10000 DPI and more), rates up to 1000 Hz.
+ProfileImportRules Rules(bool lighting = true) {
+    ProfileImportRules rules;
+    rules.model_has_lighting = lighting;
+    rules.sensor_code = 0x11;
+    return rules;
+}
+
 KeyFunction Key(std::int32_t code, std::int32_t type, std::int32_t value, std::int32_t value2,
                 std::int32_t value3, std::string desc) {
     KeyFunction key;
@@ -66,13 +97,14 @@ KeyFunction FileFields(KeyFunction key) {
 class ProfileFileTest : public ::testing::Test {
   public:
     void SetUp() override {
-        SetUpStore(source_, "source", 10);
-        SetUpStore(target_, "target", 500);
+        SetUpStore(source_, "source", kSourceSet);
+        SetUpStore(target_, "target", kTargetSet);
     }
 
-    // One active profile with lighting rows for kLightModes, numbered from `base` so that two
-    // stores differ everywhere.
-    void SetUpStore(ConfigStore& store, const char* folder, std::int32_t base) {
+    // One active profile with lighting rows for kLightModes and the settings of value set `set`,
+    // so that two stores differ everywhere.
+    void SetUpStore(ConfigStore& store, const char* folder, int set) {
+        const std::int32_t base = set == kSourceSet ? 10 : 500;
         ASSERT_TRUE(testing::OpenStore(store, folder_.path() / folder));
         ASSERT_EQ(store.AddProfile(ProfileRecord{0, "Profile 1", "", 0, 0}), kProfile);
         ASSERT_TRUE(store.SetActiveProfile(kProfile));
@@ -81,8 +113,8 @@ class ProfileFileTest : public ::testing::Test {
             light.profile = kProfile;
             light.name = "mode " + std::to_string(mode);
             light.mode = mode;
-            light.brightness = base + mode;
-            light.speed = base + 1;
+            light.brightness = set == kSourceSet ? mode : (mode + 2) % 5;
+            light.speed = set == kSourceSet ? 1 : 3;
             light.direction = base + 2;
             light.colorful = base + 3;
             light.colorindex = base + 4;
@@ -93,10 +125,8 @@ class ProfileFileTest : public ::testing::Test {
             ASSERT_GT(store.AddLight(light), 0);
         }
         ASSERT_TRUE(store.SetActiveLightMode(kProfile, 1));
-        const std::vector<std::string> keys = FileSettings();
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            ASSERT_TRUE(store.SetValue(kProfile, keys[i], DecimalText(base + static_cast<int>(i))));
-        }
+        for (const std::string& key : FileSettings())
+            ASSERT_TRUE(store.SetValue(kProfile, key, ValidSetting(key, set)));
     }
 
     std::vector<KeyFunction> Keys(ConfigStore& store) {
@@ -150,11 +180,10 @@ TEST_F(ProfileFileTest, RoundTripGivesTheSameRows) {
         ASSERT_GT(source_.SaveKeyFunction(key), 0);
     }
     ASSERT_TRUE(source_.SetActiveLightMode(kProfile, 2));
-    ASSERT_TRUE(source_.SetValue(kProfile, setting::kReportRate, "not a number"));
     target_.SaveKeyFunction(Key(7, 1, 3, 0, 0, "old row"));
     const auto path = Export(source_, "my profile 配置.xml");
 
-    const ProfileImportResult result = ImportProfile(target_, kProfile, true, path, tasks_);
+    const ProfileImportResult result = ImportProfile(target_, kProfile, Rules(), path, tasks_);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.new_name, "my profile 配置");
     EXPECT_EQ(Name(target_), "my profile 配置");
@@ -177,7 +206,6 @@ TEST_F(ProfileFileTest, RoundTripGivesTheSameRows) {
     }
     for (const std::string& key : FileSettings())
         EXPECT_EQ(Setting(target_, key), Setting(source_, key)) << key;
-    EXPECT_EQ(Setting(target_, setting::kReportRate), "not a number");
 }
 
 TEST_F(ProfileFileTest, WrittenDocumentHasItsLayoutAndPassesAnIndependentParser) {
@@ -204,12 +232,12 @@ TEST_F(ProfileFileTest, WrittenDocumentHasItsLayoutAndPassesAnIndependentParser)
         {lit, "string(/profile/profileinfo/Lightitems/@lightmode)", "1"},
         {lit, "count(/profile/profileinfo/Lightitems/item)", "4"},
         {lit, "string(/profile/profileinfo/Lightitems/item[3]/@color_value7)", "10026"},
-        {lit, "string(/profile/profileinfo/Mouse_DPI/@dpi_count)", "12"},
+        {lit, "string(/profile/profileinfo/Mouse_DPI/@dpi_count)", "3"},
         {lit, "name(/profile/profileinfo/Mouse_DPI/*[6])", "DPI6"},
-        {lit, "string(/profile/profileinfo/Mouse_DPI/DPI6/@color)", "24"},
+        {lit, "string(/profile/profileinfo/Mouse_DPI/DPI6/@color)", "1537"},
         {lit, "count(/profile/profileinfo/Mouse/*)", "9"},
         {lit, "name(/profile/profileinfo/Mouse/*[6])", "e-sports_flag"},
-        {lit, "string(/profile/profileinfo/Mouse/move_closelight/@value)", "33"},
+        {lit, "string(/profile/profileinfo/Mouse/move_closelight/@value)", "1"},
         {plain, "count(/profile/profileinfo/Lightitems)", "0"},
         {plain, "count(/profile/profileinfo/*)", "3"},
     };
@@ -229,11 +257,11 @@ TEST_F(ProfileFileTest, WrittenDocumentHasItsLayoutAndPassesAnIndependentParser)
                         "macro_value3=\"5\" macro_desc="),
               std::string::npos);
     EXPECT_NE(
-        text.find("<item light_mode=\"0\" brightness=\"10\" speed=\"11\" direction=\"12\" colorful=\"13\" "
+        text.find("<item light_mode=\"0\" brightness=\"0\" speed=\"1\" direction=\"12\" colorful=\"13\" "
                   "colorindex=\"14\" color_value1=\"10000\" color_value2=\"10001\""),
         std::string::npos);
-    EXPECT_NE(text.find("<Mouse_DPI dpi_flag=\"10\" dpi_index=\"11\" dpi_count=\"12\">"), std::string::npos);
-    EXPECT_NE(text.find("<DPI1 value=\"13\" color=\"14\""), std::string::npos);
+    EXPECT_NE(text.find("<Mouse_DPI dpi_flag=\"3\" dpi_index=\"1\" dpi_count=\"3\">"), std::string::npos);
+    EXPECT_NE(text.find("<DPI1 value=\"800\" color=\"257\""), std::string::npos);
 }
 
 TEST_F(ProfileFileTest, ProfileWithoutButtonRowsClearsTheImportingProfile) {
@@ -241,7 +269,7 @@ TEST_F(ProfileFileTest, ProfileWithoutButtonRowsClearsTheImportingProfile) {
     EXPECT_NE(ReadFileBytes(path).find("<keyitems />"), std::string::npos);
     ASSERT_GT(target_.SaveKeyFunction(Key(1, 1, 2, 0, 0, "Right")), 0);
     ASSERT_GT(target_.SaveKeyFunction(Key(2, 1, 4, 0, 0, "Middle")), 0);
-    ASSERT_TRUE(ImportProfile(target_, kProfile, true, path, tasks_).ok);
+    ASSERT_TRUE(ImportProfile(target_, kProfile, Rules(), path, tasks_).ok);
     EXPECT_TRUE(Keys(target_).empty());
 }
 
@@ -269,49 +297,50 @@ TEST_F(ProfileFileTest, ImportFollowsTheForwardOrderOfTheDocument) {
         std::function<void(ProfileFileTest&)> check;
     };
     const std::string dpi =
-        "<Mouse_DPI dpi_flag='1' dpi_index='2' dpi_count='3'><DPI1 value='400' color='255'/>"
+        "<Mouse_DPI dpi_flag='1' dpi_index='2' dpi_count='3'><DPI1 value='1000' color='255'/>"
         "</Mouse_DPI>";
-    const std::string mouse = "<Mouse><report_rate value='8'/><sleep_light value='30'/></Mouse>";
+    const std::string mouse = "<Mouse><report_rate value='1'/><sleep_light value='12'/></Mouse>";
+    const auto target = [](const std::string& key) { return ValidSetting(key, kTargetSet); };
     const OrderCase cases[] = {
         // Mouse_DPI is looked for first and found; Mouse then lies behind it and is not seen.
         {"Mouse ahead of Mouse_DPI imports only Mouse_DPI", true,
          "<profile><profileinfo><keyitems/>" + mouse + dpi + "</profileinfo></profile>",
-         [](ProfileFileTest& t) {
+         [target](ProfileFileTest& t) {
              EXPECT_EQ(t.Setting(t.target_, setting::kDpiFlag), "1");
-             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(0)), "400");
-             EXPECT_EQ(t.Setting(t.target_, setting::kReportRate), "516");
-             EXPECT_EQ(t.Setting(t.target_, setting::kSleepLight), "521");
+             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(0)), "1000");
+             EXPECT_EQ(t.Setting(t.target_, setting::kReportRate), target(setting::kReportRate));
+             EXPECT_EQ(t.Setting(t.target_, setting::kSleepLight), target(setting::kSleepLight));
          }},
         {"Mouse_DPI then Mouse imports both; missing settings stay", true,
          "<profile><profileinfo>" + dpi + mouse + "</profileinfo></profile>",
-         [](ProfileFileTest& t) {
+         [target](ProfileFileTest& t) {
              EXPECT_EQ(t.Setting(t.target_, setting::kDpiCount), "3");
-             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(0)), "400");
+             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(0)), "1000");
              EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupRgb(0)), "255");
-             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(1)), "505");
-             EXPECT_EQ(t.Setting(t.target_, setting::kReportRate), "8");
-             EXPECT_EQ(t.Setting(t.target_, setting::kLiftoffHeight), "518");
+             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(1)), target(setting::DpiGroupValue(1)));
+             EXPECT_EQ(t.Setting(t.target_, setting::kReportRate), "1");
+             EXPECT_EQ(t.Setting(t.target_, setting::kLiftoffHeight), target(setting::kLiftoffHeight));
          }},
         {"DPI2 ahead of DPI1 is not seen, nor sleep_light ahead of report_rate", true,
-         "<profile><profileinfo><Mouse_DPI><DPI2 value='2'/><DPI1 value='1'/><DPI3 value='3'/></Mouse_DPI>"
-         "<Mouse><sleep_light value='30'/><report_rate value='8'/></Mouse></profileinfo></profile>",
-         [](ProfileFileTest& t) {
-             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(0)), "1");
-             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(1)), "505");
-             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(2)), "3");
-             EXPECT_EQ(t.Setting(t.target_, setting::kReportRate), "8");
-             EXPECT_EQ(t.Setting(t.target_, setting::kSleepLight), "521");
-             // Missing attributes are stored as empty text.
+         "<profile><profileinfo><Mouse_DPI dpi_index='0' dpi_count='2'><DPI2 value='2000' color='2'/>"
+         "<DPI1 value='1000' color='1'/><DPI3 value='3000' color='3'/></Mouse_DPI>"
+         "<Mouse><sleep_light value='12'/><report_rate value='1'/></Mouse></profileinfo></profile>",
+         [target](ProfileFileTest& t) {
+             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(0)), "1000");
+             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(1)), target(setting::DpiGroupValue(1)));
+             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(2)), "3000");
+             EXPECT_EQ(t.Setting(t.target_, setting::kReportRate), "1");
+             EXPECT_EQ(t.Setting(t.target_, setting::kSleepLight), target(setting::kSleepLight));
+             // A missing attribute the mouse never receives is stored as empty text.
              EXPECT_EQ(t.Setting(t.target_, setting::kDpiFlag), "");
-             EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupRgb(0)), "");
          }},
         {"Mouse_DPI ahead of keyitems is not seen", true,
          "<profile><profileinfo>" + dpi +
              "<keyitems><item key_code='1' macro_value='1'/></keyitems>"
              "</profileinfo></profile>",
-         [](ProfileFileTest& t) {
+         [target](ProfileFileTest& t) {
              EXPECT_EQ(t.Keys(t.target_), (std::vector<KeyFunction>{Key(1, 0, 1, 0, 0, "")}));
-             EXPECT_EQ(t.Setting(t.target_, setting::kDpiFlag), "500");
+             EXPECT_EQ(t.Setting(t.target_, setting::kDpiFlag), target(setting::kDpiFlag));
          }},
         {"no keyitems at all: the rows are still deleted", true,
          "<profile><profileinfo>" + mouse + "</profileinfo></profile>",
@@ -326,33 +355,37 @@ TEST_F(ProfileFileTest, ImportFollowsTheForwardOrderOfTheDocument) {
                        (std::vector<KeyFunction>{Key(4, 0, 12, 0, 0, ""), Key(0, 0, 0, -3, 0, "last")}));
          }},
         {"lighting: rows only for modes the profile has", true,
-         "<profile><profileinfo><Lightitems lightmode='3'><item light_mode='2' brightness='77' "
-         "color_value7='9'/><item light_mode='8' brightness='1'/></Lightitems></profileinfo></profile>",
+         "<profile><profileinfo><Lightitems lightmode='3'><item light_mode='2' brightness='1' speed='0' "
+         "color_value1='0' color_value2='0' color_value3='0' color_value4='0' color_value5='0' "
+         "color_value6='0' color_value7='9'/>"
+         "<item light_mode='8' brightness='1' speed='0' color_value1='0' color_value2='0' color_value3='0' "
+         "color_value4='0' color_value5='0' color_value6='0' color_value7='0'/></Lightitems>"
+         "</profileinfo></profile>",
          [](ProfileFileTest& t) {
              EXPECT_EQ(t.target_.GetActiveLightMode(kProfile), 3);
              const LightRecord two = t.Light(t.target_, 2);
-             EXPECT_EQ(two.brightness, 77);
+             EXPECT_EQ(two.brightness, 1);
              EXPECT_EQ(two.speed, 0);
              EXPECT_EQ(two.color_values[6], 9);
              EXPECT_EQ(two.name, "mode 2");
-             EXPECT_EQ(t.Light(t.target_, 0).brightness, 500);
+             EXPECT_EQ(t.Light(t.target_, 0).brightness, 2);
              LightRecord none;
              EXPECT_FALSE(t.target_.GetLight(kProfile, 8, none));
          }},
         {"a model without lighting ignores Lightitems", false,
-         "<profile><profileinfo><Lightitems lightmode='3'><item light_mode='2' "
+         "<profile><profileinfo><Lightitems lightmode='9'><item light_mode='2' "
          "brightness='77'/></Lightitems>" +
              mouse + "</profileinfo></profile>",
          [](ProfileFileTest& t) {
              EXPECT_EQ(t.target_.GetActiveLightMode(kProfile), 1);
-             EXPECT_EQ(t.Light(t.target_, 2).brightness, 502);
-             EXPECT_EQ(t.Setting(t.target_, setting::kReportRate), "8");
+             EXPECT_EQ(t.Light(t.target_, 2).brightness, 4);
+             EXPECT_EQ(t.Setting(t.target_, setting::kReportRate), "1");
          }},
         {"without profileinfo the sections are looked for at the root's level", true,
          "<profile><keyitems><item key_code='2' macro_value='5'/></keyitems>" + mouse + "</profile>",
          [](ProfileFileTest& t) {
              EXPECT_EQ(t.Keys(t.target_), (std::vector<KeyFunction>{Key(2, 0, 5, 0, 0, "")}));
-             EXPECT_EQ(t.Setting(t.target_, setting::kReportRate), "8");
+             EXPECT_EQ(t.Setting(t.target_, setting::kReportRate), "1");
          }},
     };
     for (const OrderCase& c : cases) {
@@ -361,7 +394,7 @@ TEST_F(ProfileFileTest, ImportFollowsTheForwardOrderOfTheDocument) {
         ASSERT_GT(target_.SaveKeyFunction(Key(9, 1, 1, 0, 0, "old")), 0);
         const auto path = folder_.Write("case.xml", c.xml);
         tasks_.tasks.clear();
-        const ProfileImportResult result = ImportProfile(target_, kProfile, c.lighting, path, tasks_);
+        const ProfileImportResult result = ImportProfile(target_, kProfile, Rules(c.lighting), path, tasks_);
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_EQ(Name(target_), "case");
         EXPECT_EQ(tasks_.tasks, std::vector<int>{kTaskWriteAllSettings});
@@ -369,7 +402,7 @@ TEST_F(ProfileFileTest, ImportFollowsTheForwardOrderOfTheDocument) {
         // Each case starts from the same settings and lighting.
         target_.Close();
         std::filesystem::remove_all(folder_.path() / "target");
-        SetUpStore(target_, "target", 500);
+        SetUpStore(target_, "target", kTargetSet);
     }
 }
 
@@ -389,10 +422,10 @@ TEST_F(ProfileFileTest, ByteOrderMarkLineEndsAndWhitespaceDoNotMatter) {
         SCOPED_TRACE(i);
         ConfigStore store;
         TempDir dir;
-        SetUpStore(store, "", 500);
+        SetUpStore(store, "", kTargetSet);
         RecordingTaskQueue tasks;
         const ProfileImportResult result =
-            ImportProfile(store, kProfile, true, dir.Write("p.xml", variants[i]), tasks);
+            ImportProfile(store, kProfile, Rules(), dir.Write("p.xml", variants[i]), tasks);
         ASSERT_TRUE(result.ok) << result.error;
         store.Close();
         const std::string dump = DumpDatabase(store.Path());
@@ -444,7 +477,7 @@ TEST_F(ProfileFileTest, RefusedFilesChangeNothing) {
     }
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const ProfileImportResult result = ImportProfile(target_, c.profile, true, c.path, tasks_);
+        const ProfileImportResult result = ImportProfile(target_, c.profile, Rules(), c.path, tasks_);
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.error.empty());
         ASSERT_EQ(DumpDatabase(target_.Path()), before);
@@ -454,19 +487,20 @@ TEST_F(ProfileFileTest, RefusedFilesChangeNothing) {
 
 TEST_F(ProfileFileTest, StoreRefusalPartWayLeavesTheProfileAsItWas) {
     ASSERT_GT(source_.SaveKeyFunction(Key(3, 4, 7, 2, 5, "new")), 0);
-    ASSERT_TRUE(source_.SetValue(kProfile, setting::kMoveCloseLight, "refuse"));
+    // A setting the mouse never receives, so only the store refuses it.
+    ASSERT_TRUE(source_.SetValue(kProfile, setting::kESportsFlag, "refuse"));
     const auto path = Export(source_, "p.xml");
     ASSERT_GT(target_.SaveKeyFunction(Key(1, 1, 2, 0, 0, "kept")), 0);
     const std::string database = target_.Path();
     ASSERT_TRUE(target_.Close());
-    // The last setting of the file is the one the store refuses.
+    // A setting near the end of the file is the one the store refuses.
     ASSERT_TRUE(testing::RunSql(database,
                                 "CREATE TRIGGER refuse BEFORE UPDATE ON t_configdata WHEN NEW.value = "
                                 "'refuse' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     ASSERT_TRUE(testing::OpenStore(target_, folder_.path() / "target"));
     const std::string before = DumpDatabase(database);
 
-    const ProfileImportResult result = ImportProfile(target_, kProfile, true, path, tasks_);
+    const ProfileImportResult result = ImportProfile(target_, kProfile, Rules(), path, tasks_);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.empty());
     EXPECT_EQ(DumpDatabase(database), before);
@@ -504,6 +538,150 @@ TEST_F(ProfileFileTest, ButtonRowsComeFromTheGivenProfileAndTheRestFromTheActive
     EXPECT_EQ(output.substr(0, output.find_last_not_of('\n') + 1), "other profile");
     ASSERT_EQ(RunXmllint("--xpath 'string(/profile/profileinfo/@name)' " + ShellQuoted(path), output), 0);
     EXPECT_EQ(output.substr(0, output.find_last_not_of('\n') + 1), "Profile 1");
+}
+
+// `text` with the value of `attribute` in the first element that begins with `element` replaced;
+// an empty `value` of nullptr removes the attribute.
+std::string WithAttribute(std::string text, const std::string& element, const std::string& attribute,
+                          const char* value) {
+    const std::size_t at = text.find("<" + element);
+    EXPECT_NE(at, std::string::npos) << element;
+    const std::size_t start = text.find(" " + attribute + "=\"", at);
+    EXPECT_NE(start, std::string::npos) << attribute;
+    const std::size_t end = text.find('"', start + attribute.size() + 3) + 1;
+    const std::string replaced = value ? " " + attribute + "=\"" + value + "\"" : std::string();
+    return text.replace(start, end - start, replaced);
+}
+
+TEST_F(ProfileFileTest, AValueThePagesWouldNotStoreRefusesTheWholeFile) {
+    ASSERT_GT(source_.SaveKeyFunction(Key(3, 1, 7, 0, 0, "new button")), 0);
+    ASSERT_GT(target_.SaveKeyFunction(Key(1, 1, 2, 0, 0, "kept")), 0);
+    const std::string good = ReadFileBytes(Export(source_, "good.xml"));
+    const std::string before = DumpDatabase(target_.Path());
+    struct BadValue {
+        const char* element;
+        const char* attribute;
+        const char* value;  // nullptr: the attribute is missing
+    };
+    const BadValue cases[] = {
+        {"Mouse_DPI", "dpi_count", "99"},
+        {"Mouse_DPI", "dpi_count", "0"},
+        {"Mouse_DPI", "dpi_count", "abc"},
+        {"Mouse_DPI", "dpi_index", "77"},
+        {"Mouse_DPI", "dpi_index", "3"},  // the file's count is 3: stages 0 to 2
+        {"Mouse_DPI", "dpi_index", "-1"},
+        {"Mouse_DPI", "dpi_index", nullptr},
+        {"DPI2", "value", "abc"},
+        {"DPI2", "value", "12x"},
+        {"DPI3", "value", "0"},
+        {"DPI6", "value", "99999999"},
+        {"DPI4", "color", "-1"},
+        {"DPI4", "color", "16777216"},
+        {"DPI1", "color", nullptr},
+        {"sleep_light", "value", "0"},
+        {"sleep_light", "value", "abc"},
+        {"sleep_light", "value", "7"},
+        {"sleep_light", "value", nullptr},
+        {"liftoff_height", "value", "200"},
+        {"liftoff_height", "value", "0"},
+        {"button_respondtime", "value", "255"},
+        {"button_respondtime", "value", "21"},
+        {"button_respondtime", "value", " 5"},
+        {"report_rate", "value", "3"},
+        {"report_rate", "value", "x"},
+        {"sensor_flag", "value", "1"},
+        {"sensor_flag", "value", "32"},
+        {"move_wakeup", "value", "2"},
+        {"move_closelight", "value", "-1"},
+        {"Lightitems", "lightmode", "x"},
+        {"item light_mode=\"2\"", "brightness", "5"},
+        {"item light_mode=\"0\"", "speed", "9"},
+        {"item light_mode=\"3\"", "color_value3", "16777216"},
+        {"item light_mode=\"1\"", "color_value7", "red"},
+        {"item light_mode=\"1\"", "light_mode", "one"},
+    };
+    for (const BadValue& c : cases) {
+        const std::string shown = c.value ? c.value : "(missing)";
+        SCOPED_TRACE(std::string(c.element) + " " + c.attribute + " " + shown);
+        const auto path = folder_.Write("bad.xml", WithAttribute(good, c.element, c.attribute, c.value));
+        const ProfileImportResult result = ImportProfile(target_, kProfile, Rules(), path, tasks_);
+        EXPECT_FALSE(result.ok);
+        // The message names the element and the value.
+        const std::string element = std::string(c.element).substr(0, std::string(c.element).find(' '));
+        EXPECT_NE(result.error.find(element), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find("\"" + std::string(c.value ? c.value : "") + "\""), std::string::npos)
+            << result.error;
+        ASSERT_EQ(DumpDatabase(target_.Path()), before);
+    }
+    EXPECT_TRUE(tasks_.tasks.empty());
+    // The untouched file is taken.
+    EXPECT_TRUE(ImportProfile(target_, kProfile, Rules(), folder_.Write("good.xml", good), tasks_).ok);
+}
+
+TEST_F(ProfileFileTest, ValuesTheMouseTakesAsTheFileHasThem) {
+    const std::string good = ReadFileBytes(Export(source_, "good.xml"));
+    struct Taken {
+        const char* what;
+        std::string text;
+        std::function<void(ProfileFileTest&)> check;
+    };
+    const Taken cases[] = {
+        {"a DPI between the sensor's grid points is stored as the file has it",
+         WithAttribute(good, "DPI2", "value", "1234"),
+         [](ProfileFileTest& t) { EXPECT_EQ(t.Setting(t.target_, setting::DpiGroupValue(1)), "1234"); }},
+        {"values the mouse never receives are not checked",
+         WithAttribute(
+             WithAttribute(WithAttribute(good, "Mouse_DPI", "dpi_flag", "x"), "scroll_flag", "value", "abc"),
+             "item light_mode=\"1\"", "direction", "q"),
+         [](ProfileFileTest& t) {
+             EXPECT_EQ(t.Setting(t.target_, setting::kDpiFlag), "x");
+             EXPECT_EQ(t.Setting(t.target_, setting::kScrollFlag), "abc");
+             EXPECT_EQ(t.Light(t.target_, 1).direction, 0);
+         }},
+        {"the highest values the pages store",
+         WithAttribute(
+             WithAttribute(WithAttribute(good, "Mouse_DPI", "dpi_count", "6"), "Mouse_DPI", "dpi_index", "5"),
+             "button_respondtime", "value", "20"),
+         [](ProfileFileTest& t) {
+             EXPECT_EQ(t.Setting(t.target_, setting::kDpiIndex), "5");
+             EXPECT_EQ(t.Setting(t.target_, setting::kButtonRespondTime), "20");
+         }},
+    };
+    for (const Taken& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProfileImportResult result =
+            ImportProfile(target_, kProfile, Rules(), folder_.Write("taken.xml", c.text), tasks_);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_FALSE(result.rate_replaced);
+        c.check(*this);
+    }
+}
+
+TEST_F(ProfileFileTest, AReportRateTheMouseDoesNotOfferBecomesItsHighestRate) {
+    ASSERT_TRUE(source_.SetValue(kProfile, setting::kReportRate, "64"));  // 8000 Hz
+    const auto path = Export(source_, "fast.xml");
+    struct RateCase {
+        int highest_rate_index;
+        const char* stored;
+        bool replaced;
+    };
+    const RateCase cases[] = {
+        {0, "1", true},    // offers 125 to 1000 Hz
+        {7, "64", false},  // offers up to 8000 Hz
+    };
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(c.highest_rate_index);
+        ProfileImportRules rules = Rules();
+        rules.highest_rate_index = c.highest_rate_index;
+        const ProfileImportResult result = ImportProfile(target_, kProfile, rules, path, tasks_);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(Setting(target_, setting::kReportRate), c.stored);
+        ASSERT_EQ(result.rate_replaced.has_value(), c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(result.rate_replaced->file_code, 64);
+            EXPECT_EQ(result.rate_replaced->used_code, 1);
+        }
+    }
 }
 
 }  // namespace

@@ -186,10 +186,11 @@ TEST_F(MainWindowTest, ProfileSelectMessageMakesItActiveAndShowsItsName) {
     ASSERT_TRUE(WaitListed());
     ASSERT_TRUE(ClickDevice());
     ASSERT_TRUE(WaitEntered(text::kStateWired));
-    ASSERT_TRUE(WaitUntil([&] { return Title(kIdProfileButton) == Text(text::kProfile) + " 1"; }));
-    window.SendMessage(kMsgProfileAction, 1, 2);  // another profile action: nothing here
+    // The stored "Profile 1" is shown as the language's word, a space and " 1".
+    ASSERT_TRUE(WaitUntil([&] { return Title(kIdProfileButton) == Text(text::kProfile) + "  1"; }));
+    window.SendMessage(kMsgProfileAction, 3, 2);  // no such profile action: nothing happens
     window.SendMessage(kMsgProfileAction, 0, 2);
-    ASSERT_TRUE(WaitUntil([&] { return Title(kIdProfileButton) == Text(text::kProfile) + " 2"; }));
+    ASSERT_TRUE(WaitUntil([&] { return Title(kIdProfileButton) == Text(text::kProfile) + "  2"; }));
 }
 
 TEST_F(MainWindowTest, EndMessageOnlyWith610) {

@@ -199,6 +199,14 @@ TEST_F(WorkerReadTest, ReceiverLinkNotificationsSwitchTheViewAndReadAfterReconne
     EXPECT_EQ(Setting(1, setting::kReportRate), "8");
 }
 
+TEST_F(WorkerReadTest, AMouseReadByCableCountsAsLinked) {
+    // The profile list opens only for a linked mouse; one on a cable has no link notification.
+    sim_.PlugCable(NewMouse());
+    EXPECT_FALSE(worker_->context().state.link_up);
+    worker_->RunTask(task::kStartRead);
+    EXPECT_TRUE(worker_->context().state.link_up);
+}
+
 TEST_F(WorkerReadTest, ReceiverWithoutItsMouseIsNotReadUntilTheLinkComesUp) {
     const sim::SimMouseId mouse = NewMouse();
     const sim::SimDeviceId dongle = sim_.PlugReceiver(mouse, false);

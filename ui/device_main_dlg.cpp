@@ -141,6 +141,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
     engine.simulate = options_.simulate;
     engine.simulate_type = options_.simulate_type;
     engine.simulate_config = options_.simulate_config;
+    engine.simulation = options_.simulation;
     engine.check_updates = options_.check_updates;
     engine.post = [](std::function<void()> task) { DUI::PostToWindowThread(std::move(task)); };
     engine_ = std::make_unique<EngineHost>(std::move(engine), *this);

@@ -20,6 +20,7 @@
 #include "device/hid_device_manager.h"
 #include "device/worker/device_view.h"
 #include "facette/m_dialog.h"
+#include "ui/engine_simulation.h"
 #include "ui/pages/page.h"
 #include "ui/pages/page_set.h"
 #include "ui/save_wait_dlg.h"
@@ -56,6 +57,8 @@ struct MainWindowOptions {
     int simulate_type = 0;  // model of the simulated mouse (0: the first)
     // Adjusts the simulated mouse before it is made (tests: sensor, rate capability).
     std::function<void(sim::SimMouseConfig&)> simulate_config;
+    // Makes the simulated devices (ui/simulated_devices.h); without it `simulate` does nothing.
+    SimulationFactory simulation;
     // The autorun entry and the program it starts.
     std::filesystem::path autostart_file;
     std::filesystem::path executable;

@@ -21,6 +21,7 @@
 #include "ui/device_main_dlg.h"
 #include "ui/engine_host.h"
 #include "ui/save_wait_dlg.h"
+#include "ui/simulated_devices.h"
 #include "ui/ui_ids.h"
 
 namespace tarnwick::ui::testing {
@@ -93,6 +94,7 @@ class MainWindowTest : public ::testing::Test {
         options.user_data_folder = temp_.path() / "data";
         options.registry = registry_.get();
         options.simulate = true;
+        options.simulation = MakeSimulatedDevices;
         options.check_updates = false;  // no network in the tests
         options.simulate_type = simulate_type_;
         options.simulate_config = sim_config_;

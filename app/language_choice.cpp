@@ -80,6 +80,16 @@ int ChooseStartLanguage(AppRegistry& registry, const LanguageSet& languages, int
     return lcid;
 }
 
+LanguageSet OfferedLanguages(const LanguageSet& languages, Variant variant) {
+    if (variant == Variant::B) return LanguageSet{kLcidSimplifiedChinese, kLcidEnglish};
+    return languages;
+}
+
+int ChooseStartLanguage(AppRegistry& registry, const LanguageSet& languages, Variant variant,
+                        int user_default_lcid) {
+    return ChooseStartLanguage(registry, OfferedLanguages(languages, variant), user_default_lcid);
+}
+
 std::vector<LanguageItem> LanguageListItems(const LanguageSet& languages, Variant variant) {
     static const LanguageItem kOrder[] = {
         {"简体中文", kLcidSimplifiedChinese},
@@ -89,13 +99,10 @@ std::vector<LanguageItem> LanguageListItems(const LanguageSet& languages, Varian
         {"한국어", kLcidKorean},
         {"Українська Мова", kLcidUkrainian},
     };
+    const LanguageSet offered = OfferedLanguages(languages, variant);
     std::vector<LanguageItem> items;
-    if (variant == Variant::B) {
-        items.assign(kOrder, kOrder + 2);
-        return items;
-    }
     for (const LanguageItem& item : kOrder) {
-        if (languages.contains(item.lcid)) items.push_back(item);
+        if (offered.contains(item.lcid)) items.push_back(item);
     }
     return items;
 }

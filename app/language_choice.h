@@ -27,8 +27,16 @@ int LcidFromLocaleName(std::string_view locale);
 // The user's interface language from LC_ALL, LC_MESSAGES and LANG, in that order.
 int UserDefaultUiLanguage();
 
+// The languages the settings panel's list can show: config.xml's set, except in variant B,
+// whose list always holds exactly Simplified Chinese and English.
+LanguageSet OfferedLanguages(const LanguageSet& languages, Variant variant);
+
 // Settles the current language at start and keeps it in "LCID".
 int ChooseStartLanguage(AppRegistry& registry, const LanguageSet& languages, int user_default_lcid);
+// The same from the languages `variant` offers, so that the program never starts in a language
+// its list cannot show.
+int ChooseStartLanguage(AppRegistry& registry, const LanguageSet& languages, Variant variant,
+                        int user_default_lcid);
 
 struct LanguageItem {
     std::string name;

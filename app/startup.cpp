@@ -47,7 +47,8 @@ StartupContext PrepareStartup(const StartupOptions& options) {
 
     context.registry =
         std::make_unique<AppRegistry>(RegistryFile(context.app_name), "SOFTWARE\\" + context.app_name);
-    context.lcid = ChooseStartLanguage(*context.registry, context.languages, UserDefaultUiLanguage());
+    context.lcid =
+        ChooseStartLanguage(*context.registry, context.languages, context.variant, UserDefaultUiLanguage());
 
     context.user_data_folder = UserDataFolder(context.app_name);
     context.data_folder_ready = EnsureFolder(context.user_data_folder / "db");

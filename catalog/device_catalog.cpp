@@ -28,8 +28,8 @@ std::string ReadUrl(XmlCursor& xml, const char* element) {
 
 }  // namespace
 
-void DeviceCatalog::Load(const std::filesystem::path& program_folder,
-                         const std::filesystem::path& skin_folder, IdentityRegistry* registry) {
+std::string DeviceCatalog::Load(const std::filesystem::path& program_folder,
+                                const std::filesystem::path& skin_folder, IdentityRegistry* registry) {
     models_.clear();
     modes_.clear();
     software_ = {};
@@ -38,9 +38,11 @@ void DeviceCatalog::Load(const std::filesystem::path& program_folder,
 
     pugi::xml_document document;
     std::string error;
-    if (!LoadXmlFile(program_folder / kConfigFileName, document, error)) return;
+    if (!LoadXmlFile(program_folder / kConfigFileName, document, error))
+        return std::string(kConfigFileName) + (error.rfind("line ", 0) == 0 ? ", " : ": ") + error;
     XmlCursor xml(document);
-    if (!xml.FindElem("config") || !xml.IntoElem()) return;
+    if (!xml.FindElem("config")) return std::string(kConfigFileName) + ": the top element is not <config>";
+    if (!xml.IntoElem()) return {};
 
     if (xml.FindElem("device")) {
         xml.IntoElem();
@@ -62,7 +64,7 @@ void DeviceCatalog::Load(const std::filesystem::path& program_folder,
         xml.OutOfElem();
     }
 
-    if (!xml.FindElem("software")) return;
+    if (!xml.FindElem("software")) return {};
     software_.version = xml.GetAttrib("version");
     xml.IntoElem();
     software_.website = ReadUrl(xml, "website");
@@ -72,6 +74,17 @@ void DeviceCatalog::Load(const std::filesystem::path& program_folder,
         software_.upgrade = xml.GetAttrib("url");
         software_.upgrade_pubkey = xml.GetAttrib("pubkey");
     }
+    return {};
+}
+
+CatalogLoad LoadDeviceCatalog(const std::filesystem::path& program_folder,
+                              const std::filesystem::path& skin_folder) {
+    CatalogLoad load;
+    load.error = load.catalog.Load(program_folder, skin_folder, nullptr);
+    if (load.ok() && load.catalog.models().empty())
+        load.error =
+            std::string(kConfigFileName) + " in " + program_folder.string() + " lists no supported model";
+    return load;
 }
 
 const DeviceEntry* DeviceCatalog::FindModel(int device_type) const {

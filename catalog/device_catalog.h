@@ -29,8 +29,9 @@ class DeviceCatalog {
   public:
     // Reads "<program folder>/config.xml". The lists are emptied first and stay empty when
     // the file cannot be read; identities go to `registry` (emptied first) when given.
-    void Load(const std::filesystem::path& program_folder, const std::filesystem::path& skin_folder,
-              IdentityRegistry* registry);
+    // Returns why the file could not be read ("config.xml, line 12: ..."); empty when it was.
+    std::string Load(const std::filesystem::path& program_folder, const std::filesystem::path& skin_folder,
+                     IdentityRegistry* registry);
 
     const std::vector<DeviceEntry>& models() const { return models_; }
     const std::vector<DeviceEntry>& modes() const { return modes_; }
@@ -46,6 +47,17 @@ class DeviceCatalog {
     std::vector<DeviceEntry> modes_;
     SoftwareInfo software_;
 };
+
+// A catalogue read by value, with the reason when it cannot serve: the file could not be read,
+// or it lists no model.
+struct CatalogLoad {
+    DeviceCatalog catalog;
+    std::string error;  // empty when the catalogue is usable
+    bool ok() const { return error.empty(); }
+};
+
+CatalogLoad LoadDeviceCatalog(const std::filesystem::path& program_folder,
+                              const std::filesystem::path& skin_folder);
 
 // What start-up reads before anything else: the offered languages and the application name.
 struct StartupConfig {

@@ -1,15 +1,8 @@
 #include "cli/catalog_access.h"
 
-#include "app/startup.h"
 #include "catalog/device_catalog.h"
 
 namespace tarnwick::cli {
-
-std::shared_ptr<DeviceCatalog> LoadCatalog(const std::filesystem::path& program_folder) {
-    auto catalog = std::make_shared<DeviceCatalog>();
-    catalog->Load(program_folder, SkinFolder(program_folder, "default"), nullptr);
-    return catalog;
-}
 
 std::vector<ModelSummary> Models(const DeviceCatalog& catalog) {
     std::vector<ModelSummary> models;

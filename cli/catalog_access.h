@@ -1,9 +1,7 @@
-// The catalogue behind a pointer, and the few questions the tool asks of it (models and mode
-// names). Functions only read the catalogue; any thread.
+// The few questions the tool asks of the catalogue (models and mode names). Functions only read the
+// catalogue; any thread.
 #pragma once
 
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +19,6 @@ struct ModelSummary {
     std::string dev_id;  // the identity of its first mode
 };
 
-std::shared_ptr<DeviceCatalog> LoadCatalog(const std::filesystem::path& program_folder);
 std::vector<ModelSummary> Models(const DeviceCatalog& catalog);
 std::optional<ModelSummary> FindModel(const DeviceCatalog& catalog, int device_type);
 // `desc` of the catalogue mode (e.g. "Cable"); empty when unknown.

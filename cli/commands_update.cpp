@@ -1,9 +1,7 @@
 // firmware check | update | flash FILE, update check: the worker's update tasks 24, 27 and 23
 // through the update library, and a local image sent through the update interface.
-#include <chrono>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "app/text_ids.h"
 #include "cli/commands.h"
@@ -19,18 +17,7 @@ namespace {
 constexpr char kFirmwareUsage[] = "firmware check | update | flash FILE";
 
 WorkerUpdates& InstallHandler(Session& session) {
-    const LanguageTable* texts = &session.texts();
-    auto handler = std::make_unique<WorkerUpdates>(
-        session.manager(),
-        UpdateSources{session.catalog(), session.description(),
-                      [&session] { return session.worker().context().state.mouse_firmware; }},
-        session.view(), [texts](int number) { return texts->Text(number); },
-        session.startup().user_data_folder, session.variant(),
-        [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); });
-    WorkerUpdates& installed = *handler;
-    installed.SyncFacts();
-    session.SetUpdateHandler(std::move(handler));
-    return installed;
+    return session.InstallUpdates();
 }
 
 // Why a check gave no version, from the check's own result.

@@ -10,11 +10,11 @@
 #include "cli/catalog_access.h"
 #include "cli/sim_state_file.h"
 #include "device/hid_device_manager.h"
-#include "device/system_hid_backend.h"
 #include "device/worker/catalog_match.h"
 #include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
 #include "device/worker/update_task_handler.h"
+#include "device/worker/worker_updates.h"
 #include "features/access/access_message.h"
 #include "sim/sim_backend.h"
 
@@ -37,13 +37,40 @@ bool HasConfig(const std::filesystem::path& folder) {
     return !folder.empty() && std::filesystem::is_regular_file(folder / "config.xml", error);
 }
 
+std::string CommandCodeText(std::uint8_t command) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", command);
+    return text;
+}
+
+// A readable line for an exchange the mouse did not accept: "the mouse did not answer command
+// 0x03" or "the mouse refused command 0x03 (reply status 0x04)".
+std::string DescribeFailure(std::uint8_t command, const ExchangeResult& result) {
+    const std::string code = CommandCodeText(command);
+    const std::string reason = result.system_error.empty() ? "" : " (" + result.system_error + ")";
+    switch (result.status) {
+        case ExchangeStatus::Refused:
+            // The mouse's status numbers have no documented meanings beyond 0 (accepted): show
+            // the number.
+            return "the mouse refused command " + code + " (reply status " +
+                   CommandCodeText(result.device_status) + ")";
+        case ExchangeStatus::NoAnswer:
+            return "the mouse did not answer command " + code + reason;
+        case ExchangeStatus::WriteFailed:
+            return "command " + code + " could not be sent to the mouse" + reason;
+        case ExchangeStatus::NoChannel:
+        case ExchangeStatus::Answered:
+            break;
+    }
+    return "no mouse to send command " + code + " to";
+}
+
 }  // namespace
 
 Session::Session(const CliOptions& options) : options_(options), view_(options.verbose) {}
 
 Session::~Session() {
-    worker_.reset();
-    manager_.reset();
+    engine_.reset();
     SetDiagLogSink({});
 }
 
@@ -76,46 +103,37 @@ CommandResult Session::Prepare() {
     startup_options.program_folder = folder;
     startup_ = PrepareStartup(startup_options);
     texts_ = std::make_unique<LanguageTable>(startup_.program_folder, startup_.lcid);
-    catalog_ = LoadCatalog(startup_.program_folder);
-    if (Models(*catalog_).empty())
-        return Failure(ExitStatus::kNoDevice,
-                       "config.xml in " + folder.string() + " lists no supported model");
+    CatalogLoad load =
+        LoadDeviceCatalog(startup_.program_folder, SkinFolder(startup_.program_folder, "default"));
+    if (!load.ok()) return Failure(ExitStatus::kNoDevice, load.error);
 
-    store_.SetDataFolder(startup_.user_data_folder.string() + "/");
-    store_.SetVariant(options_.variant);
-
-    std::shared_ptr<HidBackend> backend;
-    CreateBackend(backend);
+    EngineConfig config;
+    config.variant = options_.variant;
+    config.program_folder = startup_.program_folder;
+    config.user_data_folder = startup_.user_data_folder;
+    config.registry = startup_.registry.get();
+    const LanguageTable* texts = texts_.get();
+    config.texts = [texts](int number) { return texts->Text(number); };
+    config.backend = CreateSimulator(load.catalog);
     if (!options_.sim_state.empty() && sim_ && std::filesystem::exists(options_.sim_state)) {
         sim::SimMouseState state = sim_->MouseState(sim_mouse_).value_or(sim::SimMouseState{});
         std::string error;
         if (!LoadSimState(options_.sim_state, state, error)) return UsageError("--sim-state: " + error);
         sim_->SetMouseState(sim_mouse_, state);
     }
-    log_ = std::make_shared<ExchangeLog>();
-    manager_ = std::make_unique<HidDeviceManager>(std::make_shared<ObservingBackend>(backend, log_));
-
-    const LanguageTable* texts = texts_.get();
-    WorkerParts parts{*manager_,
-                      store_,
-                      *catalog_,
-                      description_,
-                      view_,
-                      *startup_.registry,
-                      [texts](int number) { return texts->Text(number); },
-                      startup_.program_folder,
-                      options_.variant};
-    worker_ = std::make_unique<DeviceWorker>(std::move(parts));
+    engine_ = std::make_unique<Engine>(std::move(config), std::move(load.catalog), view_);
+    // The worker tells every exchange's result; the tool keeps those the mouse did not accept.
+    engine_->worker().context().exchange_observer = [this](std::uint8_t command,
+                                                           const ExchangeResult& result) {
+        if (!result.ok()) failed_exchanges_.push_back({command, result});
+    };
     return Success();
 }
 
-void Session::CreateBackend(std::shared_ptr<HidBackend>& backend) {
-    if (options_.simulate == SimulateMode::kOff) {
-        backend = MakeSystemHidBackend();
-        return;
-    }
+std::shared_ptr<HidBackend> Session::CreateSimulator(const DeviceCatalog& catalog) {
+    if (options_.simulate == SimulateMode::kOff) return nullptr;
     // One mouse of the catalogue's first model, by cable or behind its receiver.
-    const ModelSummary first = Models(*catalog_).front();
+    const ModelSummary first = Models(catalog).front();
     sim_ = std::make_shared<sim::SimBackend>();
     sim::SimMouseConfig config;
     config.model_code = first.dev_id;
@@ -126,7 +144,7 @@ void Session::CreateBackend(std::shared_ptr<HidBackend>& backend) {
     if (options_.sim_fault == SimFault::kDenied)
         sim_->RefuseOpen(sim_device_, HidOpenError::kPermissionDenied);
     if (options_.sim_fault == SimFault::kHeld) sim_->RefuseOpen(sim_device_, HidOpenError::kBusy);
-    backend = sim_;
+    return sim_;
 }
 
 void Session::ArmSimFault() {
@@ -148,32 +166,32 @@ void Session::ArmSimFault() {
 
 CommandResult Session::OpenModelStore() {
     int type = options_.device_type.value_or(startup_.registry->ReadDeviceType());
-    if (!FindModel(*catalog_, type)) {
+    if (!FindModel(catalog(), type)) {
         if (options_.device_type)
             return UsageError("--device " + std::to_string(type) + " is not a supported model");
-        type = Models(*catalog_).front().device_type;
+        type = Models(catalog()).front().device_type;
     }
     device_type_ = type;
     const DescriptionLoad found =
-        description_.Load(*catalog_, type, startup_.program_folder, store_, options_.variant);
+        description().Load(catalog(), type, startup_.program_folder, store(), options_.variant);
     if (CommandResult problem = StoreProblem(); !problem.ok()) return problem;
-    if (!found.store_opened || !store_.IsOpen())
+    if (!found.store_opened || !engine_->store().IsOpen())
         return Failure(ExitStatus::kNoDevice,
                        "cannot open the settings database of device type " + std::to_string(type));
     std::vector<ProfileRecord> profiles;
-    if (store_.ListProfiles(profiles) < 1) {
+    if (engine_->store().ListProfiles(profiles) < 1) {
         return Failure(ExitStatus::kNoDevice,
-                       "no profiles are stored for " + FindModel(*catalog_, type)->name +
+                       "no profiles are stored for " + FindModel(catalog(), type)->name +
                            " yet; connect the mouse and run `tarnwick-cli read` first");
     }
-    store_profile_ = store_.GetActiveProfile();
+    store_profile_ = engine_->store().GetActiveProfile();
     if (store_profile_ < 1) store_profile_ = profiles.front().profile;
     return Success();
 }
 
 CommandResult Session::ConnectDevice(const std::string& command) {
     if (options_.device_type) {
-        if (!FindModel(*catalog_, *options_.device_type))
+        if (!FindModel(catalog(), *options_.device_type))
             return UsageError("--device " + std::to_string(*options_.device_type) +
                               " is not a supported model");
         // A model that is not present is refused before anything is read or set up.
@@ -186,11 +204,10 @@ CommandResult Session::ConnectDevice(const std::string& command) {
                               "device type " + std::to_string(*options_.device_type) + " is not present");
         startup_.registry->WriteInt(kRegDeviceType, *options_.device_type);
     }
-    log_->Clear();
-    task_errors_.clear();
-    worker_->RunTask(task::kStartRead);
-    WorkerState& state = worker_->context().state;
-    if (!manager_->CurrentChannel() || !state.device_present)
+    ClearTaskRecords();
+    engine_->worker().RunTask(task::kStartRead);
+    WorkerState& state = engine_->worker().context().state;
+    if (!engine_->manager().CurrentChannel() || !state.device_present)
         return NotPresent(command, "no supported device is present");
     device_type_ = state.selected_type;
     if (options_.device_type && device_type_ != *options_.device_type)
@@ -205,43 +222,50 @@ CommandResult Session::ConnectDevice(const std::string& command) {
     return Success();
 }
 
+void Session::ClearTaskRecords() {
+    failed_exchanges_.clear();
+    task_errors_.clear();
+}
+
 CommandResult Session::CheckExchanges(const std::string& command, const std::vector<std::string>& errors) {
-    for (const ExchangeRecord& record : log_->Records()) {
-        if (!record.accepted())
-            return Failure(ExitStatus::kDeviceFailed, command + ": " + DescribeFailure(record));
+    if (!failed_exchanges_.empty()) {
+        const FailedExchange& first = failed_exchanges_.front();
+        return Failure(ExitStatus::kDeviceFailed,
+                       command + ": " + DescribeFailure(first.command, first.result));
     }
     if (!errors.empty()) return Failure(ExitStatus::kDeviceFailed, command + ": " + errors.front());
     return Success();
 }
 
 CommandResult Session::RunTask(int task, const std::string& command) {
-    log_->Clear();
-    task_errors_.clear();
-    worker_->RunTask(task);
+    ClearTaskRecords();
+    engine_->worker().RunTask(task);
     const std::vector<std::string> errors = task_errors_;
     return CheckExchanges(command, errors);
 }
 
 CommandResult Session::RunQueued(const std::string& command) {
-    log_->Clear();
-    task_errors_.clear();
-    worker_->RunUntilIdle();
+    ClearTaskRecords();
+    engine_->worker().RunUntilIdle();
     const std::vector<std::string> errors = task_errors_;
     return CheckExchanges(command, errors);
 }
 
 CommandResult Session::StoreProblem() const {
-    switch (store_.Health()) {
+    if (!engine_) return Success();
+    switch (engine_->store().Health()) {
         case StoreHealth::kOk:
             return Success();
         case StoreHealth::kBusy:
             return Failure(ExitStatus::kStoreFailed, "the settings store is busy: another program holds " +
-                                                         store_.Path() + "; nothing was stored, try again");
+                                                         engine_->store().Path() +
+                                                         "; nothing was stored, try again");
         case StoreHealth::kUnavailable:
             break;
     }
-    return Failure(ExitStatus::kStoreFailed,
-                   "the settings store cannot be used (" + store_.HealthReason() + "): " + store_.Path());
+    return Failure(ExitStatus::kStoreFailed, "the settings store cannot be used (" +
+                                                 engine_->store().HealthReason() +
+                                                 "): " + engine_->store().Path());
 }
 
 CommandResult Session::Finish() {
@@ -261,23 +285,23 @@ CommandResult Session::Finish() {
 }
 
 CommandResult Session::NotPresent(const std::string& command, const std::string& message) const {
-    const std::vector<RefusedInterface> refused = manager_->RefusedInterfaces();
+    const std::vector<RefusedInterface> refused = engine_->manager().RefusedInterfaces();
     if (refused.empty()) return Failure(ExitStatus::kNoDevice, command + ": " + message);
     const LanguageTable* texts = texts_.get();
     return Failure(ExitStatus::kNoAccess,
                    command + ": " +
-                       AccessMessage(refused, *catalog_, startup_.program_folder,
+                       AccessMessage(refused, catalog(), startup_.program_folder,
                                      [texts](int number) { return texts->Text(number); }));
 }
 
 std::vector<Session::FoundDevice> Session::Discover() {
-    RegisterCatalogIdentities(*catalog_, *manager_);
-    manager_->CloseAll();
-    manager_->Enumerate();
-    manager_->SetOpen(true);
-    manager_->SetCurrentType(kNoDeviceType);
+    RegisterCatalogIdentities(catalog(), manager());
+    engine_->manager().CloseAll();
+    engine_->manager().Enumerate();
+    engine_->manager().SetOpen(true);
+    engine_->manager().SetCurrentType(kNoDeviceType);
     std::vector<FoundDevice> found;
-    for (const HidChannel& channel : manager_->ListChannels()) {
+    for (const HidChannel& channel : engine_->manager().ListChannels()) {
         if (channel.device_type <= kNoDeviceType) continue;
         found.push_back({channel.device_type, channel.mode, channel.online_state, channel.identity,
                          channel.release_number, channel.product});
@@ -286,21 +310,24 @@ std::vector<Session::FoundDevice> Session::Discover() {
 }
 
 ProfileId Session::ActiveProfile() const {
-    if (connected_) return worker_->context().state.active_profile;
+    if (connected_) return engine_->worker().context().state.active_profile;
     return store_profile_;
 }
 
 int Session::SensorCode() const {
-    return worker_->context().state.sensor_code;
+    return engine_->worker().context().state.sensor_code;
 }
 
 int Session::HighestRateIndex() const {
-    return worker_->context().state.highest_rate_index;
+    return engine_->worker().context().state.highest_rate_index;
+}
+
+WorkerUpdates& Session::InstallUpdates() {
+    return engine_->InstallUpdates();
 }
 
 void Session::SetUpdateHandler(std::unique_ptr<UpdateTaskHandler> handler) {
-    updates_ = std::move(handler);
-    worker_->context().parts.updates = updates_.get();
+    engine_->SetUpdateHandler(std::move(handler));
 }
 
 }  // namespace tarnwick::cli

@@ -1,8 +1,9 @@
-// Session: the engine wired together for one tarnwick-cli run, as the main window wires it:
-// start-up (program folder, language, per-user folders, registry), catalogue, store, the HID
-// device manager on hidapi or the simulator, the CliView and a DeviceWorker that the tool runs
-// on its own thread (RunTask / RunUntilIdle). Commands change the store first and then run the
-// matching task; Session reports a task whose exchanges the mouse refused or left unanswered.
+// Session: one tarnwick-cli run on the Engine the main window uses too: start-up (program
+// folder, language, per-user folders, registry), then the engine on the system's HID or the
+// simulator, with the CliView and a DeviceWorker that the tool runs on its own thread (RunTask /
+// RunUntilIdle). Commands change the store first and then run the matching task; Session
+// reports a task whose exchanges the mouse refused or left unanswered, from the worker's
+// exchange results.
 //
 // Thread rules: one thread (the tool's); the worker is never started as a thread.
 #pragma once
@@ -17,7 +18,8 @@
 #include "cli/cli_options.h"
 #include "cli/cli_status.h"
 #include "cli/cli_view.h"
-#include "cli/observing_backend.h"
+#include "device/exchange_result.h"
+#include "device/worker/engine.h"
 #include "store/config_store.h"
 #include "store/profile_record.h"
 
@@ -26,6 +28,7 @@ class DeviceCatalog;
 class DeviceWorker;
 class HidDeviceManager;
 class UpdateTaskHandler;
+class WorkerUpdates;
 namespace sim {
 class SimBackend;
 }
@@ -83,11 +86,11 @@ class Session {
     Variant variant() const { return options_.variant; }
     const LanguageTable& texts() const { return *texts_; }
     std::string Text(int number) const { return texts_->Text(number); }
-    const DeviceCatalog& catalog() const { return *catalog_; }
-    ConfigStore& store() { return store_; }
-    DeviceDescription& description() { return description_; }
-    DeviceWorker& worker() { return *worker_; }
-    HidDeviceManager& manager() { return *manager_; }
+    const DeviceCatalog& catalog() const { return engine_->catalog(); }
+    ConfigStore& store() { return engine_->store(); }
+    DeviceDescription& description() { return engine_->description(); }
+    DeviceWorker& worker() { return engine_->worker(); }
+    HidDeviceManager& manager() { return engine_->manager(); }
     CliView& view() { return view_; }
     const StartupContext& startup() const { return startup_; }
     int device_type() const { return device_type_; }
@@ -96,28 +99,32 @@ class Session {
     int SensorCode() const;
     int HighestRateIndex() const;
     // Installs the update tasks on the worker (only the update commands use the network).
+    WorkerUpdates& InstallUpdates();
     void SetUpdateHandler(std::unique_ptr<UpdateTaskHandler> handler);
 
   private:
+    // An exchange the mouse did not accept, as the worker reported it.
+    struct FailedExchange {
+        std::uint8_t command = 0;
+        ExchangeResult result;
+    };
+
     CommandResult ChooseProgramFolder(std::filesystem::path& folder) const;
-    void CreateBackend(std::shared_ptr<class HidBackend>& backend);
+    // The simulated devices for --simulate; null (the system's HID) without it.
+    std::shared_ptr<class HidBackend> CreateSimulator(const DeviceCatalog& catalog);
     void ArmSimFault();
+    void ClearTaskRecords();
     CommandResult CheckExchanges(const std::string& command, const std::vector<std::string>& errors);
 
     CliOptions options_;
     StartupContext startup_;
     std::unique_ptr<LanguageTable> texts_;
-    std::shared_ptr<DeviceCatalog> catalog_;
-    ConfigStore store_;
-    DeviceDescription description_;
     CliView view_;
-    std::shared_ptr<ExchangeLog> log_;
     std::shared_ptr<sim::SimBackend> sim_;
     int sim_mouse_ = -1;
     int sim_device_ = -1;
-    std::unique_ptr<HidDeviceManager> manager_;
-    std::unique_ptr<UpdateTaskHandler> updates_;
-    std::unique_ptr<DeviceWorker> worker_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<FailedExchange> failed_exchanges_;  // of the task being run
     int device_type_ = 0;
     ProfileId store_profile_ = kNoProfile;  // the active profile of a store-only run
     bool connected_ = false;

@@ -171,13 +171,13 @@ void CDeviceList::PaintCard(QPainter& painter, int index) const {
     painter.restore();
     painter.setFont(MakeFont());
     painter.setPen(paint::FromArgb(d.online != 0 ? skin::kTextMain : skin::kTextDim));
-    painter.drawText(QRect(card.left() + 10, card.top() + 136, card.width() - 20, 24), Qt::AlignCenter,
-                     paint::Q(d.name));
+    paint::DrawBoxText(painter, QRect(card.left() + 10, card.top() + 136, card.width() - 20, 24),
+                       Qt::AlignCenter, paint::Q(d.name));
     const QRect status(card.left() + 10, card.top() + 162, card.width() - 20, 24);
     if (d.online == 0) {
         painter.setFont(paint::SkinFont(13, 400));
         painter.setPen(paint::FromArgb(skin::kTextDim));
-        painter.drawText(status, Qt::AlignCenter, paint::Q(GetTitle()));
+        paint::DrawBoxText(painter, status, Qt::AlignCenter, paint::Q(GetTitle()));
         return;
     }
     const QPixmap& mode = paint::SkinImage(mode_image_);

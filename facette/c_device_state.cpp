@@ -76,8 +76,8 @@ void BatteryCtrl::OnPaint(QPainter& painter) {
     }
     painter.setFont(paint::SkinFont(13));
     painter.setPen(paint::FromArgb(skin::kTextMain));
-    painter.drawText(QRect(x, 0, GetRect().Width() - x, h), Qt::AlignVCenter | Qt::AlignLeft,
-                     QString::number(percent_) + "%");
+    paint::DrawBoxText(painter, QRect(x, 0, GetRect().Width() - x, h), Qt::AlignVCenter | Qt::AlignLeft,
+                       QString::number(percent_) + "%");
 }
 
 }  // namespace DUI

@@ -211,14 +211,14 @@ void CRecordList::OnPaint(QPainter& painter) {
         const RecordItem& item = items_[size_t(i)];
         painter.setPen(paint::FromArgb(IsEnabled() ? skin::kTextDim : skin::kTextDisabled));
         const int h = row.Height();
-        painter.drawText(QRect(column_number_, row.top, column_kind_ - column_number_, h),
-                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(i + 1));
-        painter.drawText(QRect(column_kind_, row.top, column_event_ - column_kind_, h),
-                         Qt::AlignLeft | Qt::AlignVCenter, paint::Q(KindText(item.type)));
+        paint::DrawBoxText(painter, QRect(column_number_, row.top, column_kind_ - column_number_, h),
+                           Qt::AlignLeft | Qt::AlignVCenter, QString::number(i + 1));
+        paint::DrawBoxText(painter, QRect(column_kind_, row.top, column_event_ - column_kind_, h),
+                           Qt::AlignLeft | Qt::AlignVCenter, paint::Q(KindText(item.type)));
         painter.setPen(paint::FromArgb(IsEnabled() ? skin::kTextMain : skin::kTextDisabled));
         const int event_width = row.right - column_event_ - kMarkSize - 12;
-        painter.drawText(QRect(column_event_, row.top, event_width, h), Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(paint::Q(item.desc), Qt::ElideRight, event_width));
+        paint::DrawBoxText(painter, QRect(column_event_, row.top, event_width, h),
+                           Qt::AlignLeft | Qt::AlignVCenter, paint::Q(item.desc), true);
         if (i == selected_ && !more.isNull())
             paint::DrawFrame(painter, paint::ToQRect(GetMoreMarkRect(i)), more, skin::kStateNormal,
                              skin::kStateCount);

@@ -15,8 +15,12 @@ namespace {
 constexpr int kRowHeight = 32;
 constexpr int kRowGap = 4;
 constexpr int kTextInset = 12;
+// Editable rows are narrow (a pop-up as wide as its button), so their text and mark sit closer
+// to the edges.
+constexpr int kEditableTextInset = 6;
 constexpr int kMarkSize = 20;
-constexpr int kMarkInset = 8;
+constexpr int kMarkInset = 4;
+constexpr int kMarkGap = 2;
 constexpr int kEditorInset = 4;
 constexpr int kFrameCurrent = 2;
 
@@ -189,7 +193,8 @@ void DListBox::OnPaint(QPainter& painter) {
     const QPixmap& row_image = paint::SkinImage(GetImage());
     const QPixmap& mark = paint::SkinImage(edit_image_);
     painter.setFont(MakeFont());
-    const int mark_space = editable_ ? kMarkSize + kMarkInset : 0;
+    const int inset = editable_ ? kEditableTextInset : kTextInset;
+    const int mark_space = editable_ ? kMarkGap + kMarkSize + kMarkInset : inset;
     for (int i = first_; i < GetCount(); ++i) {
         const Rect row = GetItemRect(i);
         if (row.Width() == 0) break;
@@ -200,16 +205,15 @@ void DListBox::OnPaint(QPainter& painter) {
         paint::DrawNine(painter, paint::ToQRect(row), row_image, frame, NumberOfFrames(),
                         QMargins(b, b, b, b));
         if (i == editing_) continue;
-        // The mark's space is kept on both sides so that centred text stays centred.
-        const Rect text_area{row.left + kTextInset + mark_space, row.top, row.right - kTextInset - mark_space,
-                             row.bottom};
-        const QString text = painter.fontMetrics().elidedText(paint::Q(items_[size_t(i)].text),
-                                                              Qt::ElideRight, text_area.Width());
+        // The mark takes room on the right only: rows are narrow, and names need the width more
+        // than exact centring.
+        const Rect text_area{row.left + inset, row.top, row.right - mark_space, row.bottom};
         const Qt::Alignment horizontal = Alignment() == kAlignCenter  ? Qt::AlignHCenter
                                          : Alignment() == kAlignRight ? Qt::AlignRight
                                                                       : Qt::AlignLeft;
         painter.setPen(paint::FromArgb(IsEnabled() ? skin::kTextMain : skin::kTextDisabled));
-        painter.drawText(paint::ToQRect(text_area), horizontal | Qt::AlignVCenter, text);
+        paint::DrawBoxText(painter, paint::ToQRect(text_area), horizontal | Qt::AlignVCenter,
+                           paint::Q(items_[size_t(i)].text), true);
         if (editable_ && !mark.isNull())
             paint::DrawFrame(painter, paint::ToQRect(GetEditMarkRect(i)), mark, skin::kStateNormal,
                              skin::kStateCount);

@@ -220,7 +220,7 @@ void DPIControl::OnPaint(QPainter& painter) {
         if (selected) continue;  // the edit field shows the selected value
         painter.setPen(paint::FromArgb(IsEnabled() ? GetTextColor() : skin::kTextDisabled));
         const QRect text(card.left, bar.bottom, card.Width(), card.bottom - bar.bottom);
-        painter.drawText(text, Qt::AlignCenter, QString::number(stages_[index].dpi));
+        paint::DrawBoxText(painter, text, Qt::AlignCenter, QString::number(stages_[index].dpi));
     }
 }
 

@@ -104,8 +104,8 @@ void DPISlider::OnPaint(QPainter& painter) {
     painter.setFont(MakeFont());
     painter.setPen(paint::FromArgb(skin::kTextDim));
     const QRect labels(0, client.height() - kLabelHeight, client.width(), kLabelHeight);
-    painter.drawText(labels, Qt::AlignLeft | Qt::AlignVCenter, paint::Q(min_label_));
-    painter.drawText(labels, Qt::AlignRight | Qt::AlignVCenter, paint::Q(max_label_));
+    paint::DrawBoxText(painter, labels, Qt::AlignLeft | Qt::AlignVCenter, paint::Q(min_label_));
+    paint::DrawBoxText(painter, labels, Qt::AlignRight | Qt::AlignVCenter, paint::Q(max_label_));
 }
 
 bool DPISlider::OnNavKey(NavKey key) {

@@ -74,8 +74,8 @@ void MButton::OnPaint(QPainter& painter) {
     if (!label_.empty()) {
         painter.setFont(MakeFont());
         painter.setPen(paint::FromArgb(IsEnabled() ? skin::kTextDim : skin::kTextDisabled));
-        painter.drawText(QRect(0, 0, face.left - 8, face.Height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         paint::Q(label_));
+        paint::DrawBoxText(painter, QRect(0, 0, face.left - 8, face.Height()),
+                           Qt::AlignVCenter | Qt::AlignLeft, paint::Q(label_));
     }
     DrawTitle(painter, face);
 }
@@ -142,7 +142,7 @@ void CTextButton::OnPaint(QPainter& painter) {
     flags |= Alignment() == kAlignCenter  ? Qt::AlignHCenter
              : Alignment() == kAlignRight ? Qt::AlignRight
                                           : Qt::AlignLeft;
-    painter.drawText(paint::ToQRect(ClientRect()), int(flags), paint::Q(GetTitle()));
+    paint::DrawBoxText(painter, paint::ToQRect(ClientRect()), int(flags), paint::Q(GetTitle()));
     painter.restore();
 }
 
@@ -165,7 +165,8 @@ void CIconButton::OnPaint(QPainter& painter) {
     const QFontMetrics metrics = painter.fontMetrics();
     const int gap = icon.isNull() ? 0 : 8;
     const int room = std::max(0, face.width() - icon.width() - gap - 16);
-    const QString text = metrics.elidedText(paint::Q(GetTitle()), Qt::ElideRight, room);
+    const QString title = paint::Q(GetTitle());
+    const QString text = metrics.elidedText(title, Qt::ElideRight, room);
     const int text_width = std::min(metrics.horizontalAdvance(text) + 1, room);
     int x = face.left() + (face.width() - (icon.width() + gap + text_width)) / 2;
     if (!icon.isNull()) {
@@ -173,7 +174,8 @@ void CIconButton::OnPaint(QPainter& painter) {
         x += icon.width() + gap;
     }
     painter.setPen(paint::FromArgb(CurrentTextColor()));
-    painter.drawText(QRect(x, face.top(), room, face.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    paint::DrawBoxText(painter, QRect(x, face.top(), room, face.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                       title, true);
 }
 
 // ---- CCheckButton, CRadioButton ----

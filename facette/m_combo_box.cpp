@@ -145,8 +145,8 @@ void MComboBox::OnPaint(QPainter& painter) {
     if (!GetLabel().empty()) {
         painter.setFont(MakeFont());
         painter.setPen(paint::FromArgb(IsMarked() ? Manager::m_select_color : skin::kTextDim));
-        painter.drawText(QRect(0, 0, face.left - 8, face.Height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         paint::Q(GetLabel()));
+        paint::DrawBoxText(painter, QRect(0, 0, face.left - 8, face.Height()),
+                           Qt::AlignVCenter | Qt::AlignLeft, paint::Q(GetLabel()));
     }
     Rect text = face;
     text.left += 10;

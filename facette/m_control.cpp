@@ -1,6 +1,7 @@
 // MControl, MControlFont and the widget behind them; see m_control.h and control_widget.h.
 #include "facette/m_control.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include "facette/m_dialog.h"
 #include "facette/manager.h"
 #include "facette/skin_paint.h"
+#include "facette/text_record.h"
 
 namespace DUI {
 namespace {
@@ -75,6 +77,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const PaintingControl painting(control_);
     control_->OnPaint(painter);
     if (hasFocus() && control_->ShowsFocusMark()) {
         const qreal inset = kFocusMarkWidth / 2.0;
@@ -357,6 +360,10 @@ QFont MControlFont::MakeFont() const {
     return paint::SkinFont(font_size_, weight_, font_face_);
 }
 
+int MControlFont::TextWidth(const std::string& text) const {
+    return QFontMetrics(MakeFont()).horizontalAdvance(paint::Q(text));
+}
+
 Argb MControlFont::CurrentTextColor() const {
     return IsEnabled() ? text_color_ : skin::kTextDisabled;
 }
@@ -376,11 +383,10 @@ void MControlFont::DrawTitle(QPainter& painter, const Rect& area, Argb color) co
     const QRect box = paint::ToQRect(area);
     const QString text = paint::Q(title);
     if (multi_line_) {
-        painter.drawText(box, int(flags) | Qt::TextWordWrap, text);
+        paint::DrawBoxText(painter, box, int(flags) | Qt::TextWordWrap, text);
     } else {
         // A single line that does not fit ends with an ellipsis rather than being cut.
-        painter.drawText(box, int(flags),
-                         painter.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
+        paint::DrawBoxText(painter, box, int(flags), text, true);
     }
     painter.restore();
 }

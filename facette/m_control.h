@@ -151,6 +151,8 @@ class MControlFont : public MControl {
     void SetTextColor(Argb color);
     Argb GetTextColor() const { return text_color_; }
     int GetFontSize() const { return font_size_; }
+    // Width in pixels of `text` in the control's font (layouts that follow the language).
+    int TextWidth(const std::string& text) const;
 
   protected:
     QFont MakeFont() const;

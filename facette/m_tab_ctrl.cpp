@@ -119,8 +119,9 @@ void MTabCtrl::OnPaint(QPainter& painter) {
         }
         painter.setFont(MakeFont());
         painter.setPen(paint::FromArgb(i == current_ ? skin::kTextMain : skin::kTextDim));
-        painter.drawText(QRect(r.left() + kTextLeft, r.top(), r.width() - kTextLeft - 8, r.height()),
-                         Qt::AlignVCenter | Qt::AlignLeft, paint::Q(items_[size_t(i)].text));
+        paint::DrawBoxText(painter,
+                           QRect(r.left() + kTextLeft, r.top(), r.width() - kTextLeft - 8, r.height()),
+                           Qt::AlignVCenter | Qt::AlignLeft, paint::Q(items_[size_t(i)].text));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <map>
 
+#include "facette/accessibility/accessibility.h"
 #include "facette/focus_order.h"
 #include "facette/m_dialog.h"
 #include "facette/manager.h"
@@ -164,6 +165,8 @@ bool MWindow::Create(MWindow* parent, const std::string& title, uint32_t style, 
     title_ = title;
     style_ = style;
     ex_style_ = ex_style;
+    // A window (or a pop-up over it) may be asked for before any control exists.
+    Accessibility::Install();
     widget_ = new WindowWidget(this, parent != nullptr ? parent->Widget() : nullptr);
     widget_->setWindowTitle(paint::Q(title));
     widget_->setObjectName(paint::Q(GetWindowClassName()));

@@ -203,9 +203,8 @@ void MacroList::OnPaint(QPainter& painter) {
         painter.setPen(paint::FromArgb(IsEnabled() ? skin::kTextMain : skin::kTextDisabled));
         const Rect text_area{row.left + kTextInset, row.top, row.right - kTextInset - kMarkSize - 8,
                              row.bottom};
-        painter.drawText(paint::ToQRect(text_area), Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(paint::Q(items_[size_t(i)].text), Qt::ElideRight,
-                                                          text_area.Width()));
+        paint::DrawBoxText(painter, paint::ToQRect(text_area), Qt::AlignLeft | Qt::AlignVCenter,
+                           paint::Q(items_[size_t(i)].text), true);
         if (i == selected_ && !mark.isNull())
             paint::DrawFrame(painter, paint::ToQRect(GetEditMarkRect(i)), mark, skin::kStateNormal,
                              skin::kStateCount);

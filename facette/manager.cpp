@@ -16,6 +16,9 @@ std::string Manager::program_dir_;
 std::string Manager::device_name_;
 std::string Manager::theme_ = FACETTE_DEFAULT_THEME;
 std::string Manager::font_name_ = skin::kPreferredFont;
+std::vector<std::string> Manager::fallback_fonts_ = {"Noto Sans CJK SC", "Noto Sans CJK TC",
+                                                     "Noto Sans CJK JP", "Noto Sans CJK KR",
+                                                     "Noto Sans",        "DejaVu Sans"};
 Argb Manager::m_select_color = skin::kAccent;
 
 void Manager::SetInstance(const std::string& program_dir) {
@@ -65,14 +68,27 @@ std::string Manager::GetResolvedFontName() {
     return ResolveFontName(font_name_);
 }
 
+bool Manager::IsFontInstalled(const std::string& face) {
+    if (QGuiApplication::instance() == nullptr) return false;
+    static const QStringList families = QFontDatabase::families();
+    return families.contains(QString::fromStdString(face), Qt::CaseInsensitive);
+}
+
 std::string Manager::ResolveFontName(const std::string& face) {
     if (QGuiApplication::instance() == nullptr) return face;
-    static const QStringList families = QFontDatabase::families();
     for (const std::string& candidate : {face, std::string("Open Sans"), std::string("Noto Sans"),
                                          std::string("DejaVu Sans"), std::string("Liberation Sans")}) {
-        if (families.contains(QString::fromStdString(candidate), Qt::CaseInsensitive)) return candidate;
+        if (IsFontInstalled(candidate)) return candidate;
     }
     return QGuiApplication::font().family().toStdString();
+}
+
+void Manager::SetFallbackFonts(std::vector<std::string> faces) {
+    fallback_fonts_ = std::move(faces);
+}
+
+const std::vector<std::string>& Manager::GetFallbackFonts() {
+    return fallback_fonts_;
 }
 
 }  // namespace DUI

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "facette/facette_types.h"
 
@@ -31,6 +32,12 @@ class Manager {
     static std::string GetResolvedFontName();
     // `face` when it is installed, otherwise the first installed of a few similar faces.
     static std::string ResolveFontName(const std::string& face);
+    // Faces that draw what the interface face lacks (Chinese, Japanese, Korean, Cyrillic), in the
+    // order they are tried; faces that are not installed are skipped when drawing.
+    static void SetFallbackFonts(std::vector<std::string> faces);
+    static const std::vector<std::string>& GetFallbackFonts();
+    // Whether a face of this family name is installed (needs the application object).
+    static bool IsFontInstalled(const std::string& face);
 
     // The skin's accent colour (ARGB).
     static Argb m_select_color;
@@ -40,6 +47,7 @@ class Manager {
     static std::string device_name_;
     static std::string theme_;
     static std::string font_name_;
+    static std::vector<std::string> fallback_fonts_;
 };
 
 }  // namespace DUI

@@ -77,8 +77,8 @@ void MouseCtrl::PaintMarker(QPainter& painter, int index) const {
     painter.setBrush(Qt::NoBrush);
     painter.setFont(MakeFont());
     const Qt::Alignment outer = item.direction == kDirectionRight ? Qt::AlignRight : Qt::AlignLeft;
-    painter.drawText(QRect(item.x1, item.y - kLabelHeight - 2, item.x2 - item.x1, kLabelHeight),
-                     outer | Qt::AlignBottom, paint::Q(item.name));
+    paint::DrawBoxText(painter, QRect(item.x1, item.y - kLabelHeight - 2, item.x2 - item.x1, kLabelHeight),
+                       outer | Qt::AlignBottom, paint::Q(item.name));
 }
 
 void MouseCtrl::OnPaint(QPainter& painter) {

@@ -96,12 +96,14 @@ void MouseKeyCtrl::OnPaint(QPainter& painter) {
         const int half = target.height() / 2;
         painter.setFont(MakeFont());
         painter.setPen(paint::FromArgb(i == selected_ ? skin::kAccent : skin::kTextMain));
-        painter.drawText(
+        paint::DrawBoxText(
+            painter,
             QRect(target.left() + kTextInset, target.top() + 4, target.width() - 2 * kTextInset, half - 2),
             Qt::AlignLeft | Qt::AlignVCenter, paint::Q(item.name));
         painter.setFont(paint::SkinFont(kDescriptionFont, 400));
         painter.setPen(paint::FromArgb(skin::kTextDim));
-        painter.drawText(
+        paint::DrawBoxText(
+            painter,
             QRect(target.left() + kTextInset, target.top() + half, target.width() - 2 * kTextInset, half - 4),
             Qt::AlignLeft | Qt::AlignVCenter, paint::Q(item.description));
     }

@@ -1,6 +1,7 @@
 // PopupList; see popup_list.h.
 #include "facette/popup_list.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -52,9 +53,22 @@ void PopupList::CloseAll() {
     for (PopupList* list : OpenLists()) list->close();
 }
 
+int PopupList::WidestItemWidth() const {
+    const QFontMetrics metrics(paint::SkinFont(kFontSize));
+    int widest = 0;
+    for (const PopupItem& item : items_) {
+        const QPixmap& icon = paint::SkinImage(item.icon.toStdString());
+        const int icon_room = icon.isNull() ? 0 : icon.width() + 8;
+        widest = std::max(widest, icon_room + metrics.horizontalAdvance(item.text));
+    }
+    // Text padding on both sides, the one-pixel frame and the rounding of the advance.
+    return widest + 2 * kTextPadding + 3;
+}
+
 void PopupList::ShowAt(const QPoint& global_pos, int width, int flip_height) {
     const int rows = std::clamp(ItemCount(), 1, kMaxRows);
-    QRect frame(global_pos, QSize(std::max(width, 60), rows * kItemHeight + 2));
+    // A list keeps the width asked for unless an item would be cut; then it grows to show it whole.
+    QRect frame(global_pos, QSize(std::max({width, 60, WidestItemWidth()}), rows * kItemHeight + 2));
     if (QScreen* screen = QGuiApplication::screenAt(global_pos)) {
         if (frame.bottom() > screen->availableGeometry().bottom())
             frame.moveBottom(global_pos.y() - flip_height);
@@ -108,9 +122,7 @@ void PopupList::paintEvent(QPaintEvent*) {
         }
         painter.setPen(paint::FromArgb(i == current_ ? Manager::m_select_color : skin::kTextMain));
         const QRect text(x, r.top(), r.right() - x - kTextPadding, r.height());
-        painter.drawText(
-            text, Qt::AlignVCenter | Qt::AlignLeft,
-            painter.fontMetrics().elidedText(items_[size_t(i)].text, Qt::ElideRight, text.width()));
+        paint::DrawBoxText(painter, text, Qt::AlignVCenter | Qt::AlignLeft, items_[size_t(i)].text, true);
     }
     painter.setPen(paint::FromArgb(skin::kAccentDark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

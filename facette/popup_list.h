@@ -49,6 +49,8 @@ class PopupList : public QWidget {
 
   private:
     int IndexAt(const QPoint& pos) const;
+    // The width that shows the widest item whole.
+    int WidestItemWidth() const;
     void Finish(int index);
 
     std::vector<PopupItem> items_;

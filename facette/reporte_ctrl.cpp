@@ -100,8 +100,10 @@ void ReporteCtrl::OnPaint(QPainter& painter) {
         painter.drawEllipse(QRect(left, box.center().y() - kMark / 2, kMark, kMark));
         painter.setPen(
             paint::FromArgb(IsEnabled() ? (selected ? kWhite : skin::kTextDim) : skin::kTextDisabled));
-        painter.drawText(QRect(left + kMark + 6, box.top(), text_width + 2, box.height()),
-                         Qt::AlignVCenter | Qt::AlignLeft, text);
+        // Centred in the room right of the mark, which puts mark and text together in the middle.
+        paint::DrawBoxText(painter,
+                           QRect(box.left() + kMark + 6, box.top(), box.width() - kMark - 6, box.height()),
+                           Qt::AlignCenter, text);
     }
 }
 

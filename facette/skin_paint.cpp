@@ -6,6 +6,7 @@
 
 #include "base/diag_log.h"
 #include "facette/manager.h"
+#include "facette/text_record.h"
 
 namespace DUI::paint {
 namespace {
@@ -68,8 +69,22 @@ void DrawNine(QPainter& painter, const QRect& target, const QPixmap& image, int 
     }
 }
 
+void DrawBoxText(QPainter& painter, const QRect& box, int flags, const QString& text, bool elide) {
+    const bool wraps = (flags & Qt::TextWordWrap) != 0;
+    TextRecorder::Add(DrawnText{nullptr, text, painter.font(), box, wraps});
+    if (!elide || wraps) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    painter.drawText(box, flags, painter.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
+}
+
 QFont SkinFont(int pixel_size, int weight, const std::string& face) {
-    QFont font(Q(Manager::ResolveFontName(face.empty() ? Manager::GetFontName() : face)));
+    QStringList families{Q(Manager::ResolveFontName(face.empty() ? Manager::GetFontName() : face))};
+    for (const std::string& fallback : Manager::GetFallbackFonts())
+        if (Manager::IsFontInstalled(fallback)) families.append(Q(fallback));
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(pixel_size > 0 ? pixel_size : 14);
     font.setWeight(QFont::Weight(weight));
     font.setHintingPreference(QFont::PreferNoHinting);

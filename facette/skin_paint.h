@@ -48,6 +48,11 @@ inline QString Q(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Draws `text` in `box` with the painter's font and pen (Qt::TextWordWrap in `flags` wraps it).
+// With `elide`, a single line that does not fit ends with an ellipsis. The whole text and its
+// room go to the TextRecorder, if one is listening.
+void DrawBoxText(QPainter& painter, const QRect& box, int flags, const QString& text, bool elide = false);
+
 // The library's font at a pixel size and weight.
 QFont SkinFont(int pixel_size, int weight = 600, const std::string& face = std::string());
 

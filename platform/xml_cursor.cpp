@@ -1,5 +1,6 @@
 #include "platform/xml_cursor.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -39,7 +40,12 @@ bool LoadXmlFile(const std::filesystem::path& path, pugi::xml_document& document
     const pugi::xml_parse_result result = document.load_buffer(content.data(), content.size());
     if (!result || !document.document_element()) {
         document.reset();
-        error = std::string("not well-formed XML: ") + result.description();
+        // The line lets a person find the fault in a file edited by hand.
+        const auto end =
+            content.begin() + std::min<std::ptrdiff_t>(std::max<std::ptrdiff_t>(result.offset, 0),
+                                                       static_cast<std::ptrdiff_t>(content.size()));
+        const auto line = std::count(content.begin(), end, '\n') + 1;
+        error = "line " + std::to_string(line) + ": not well-formed XML: " + result.description();
         return false;
     }
     error.clear();

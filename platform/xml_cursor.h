@@ -16,7 +16,8 @@ namespace tarnwick {
 inline constexpr std::size_t kMaxXmlFileBytes = 16u * 1024u * 1024u;
 
 // Loads `path` into `document`. Empty `error` on success; otherwise a short reason
-// (missing, unreadable, too large, empty, not well-formed) and the document is empty.
+// (missing, unreadable, too large, empty, "line N: not well-formed XML: ...") and the document
+// is empty.
 bool LoadXmlFile(const std::filesystem::path& path, pugi::xml_document& document, std::string& error,
                  std::size_t max_bytes = kMaxXmlFileBytes);
 

@@ -37,7 +37,8 @@ rm -rf "$build/package"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/package/tarnwick_*.deb)
 echo "$deb: $(du -k "$deb" | cut -f1) kB"
-dpkg-deb -f "$deb" Package Version Installed-Size Depends
+dpkg-deb -f "$deb" Package Version Installed-Size Depends Recommends
+dpkg-deb -f "$deb" Recommends | grep -q fonts-noto-cjk || { echo "FAIL: the package does not recommend the CJK fonts" >&2; exit 1; }
 echo "== lintian"
 lintian_log=$scratch/lintian.log
 lintian --tag-display-limit 0 "$deb" >"$lintian_log" 2>&1 || true

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-apps libxkbcommon-x11-0 libxcb-cursor0 libxtst-dev
   libxml2-utils python3 zip unzip
+  fonts-noto-cjk fonts-dejavu-core
   desktop-file-utils appstream lintian dpkg-dev dbus
   at-spi2-core python3-pyatspi dbus-x11
 )

@@ -6,8 +6,6 @@
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/app_registry.h"
 #include "app/autorun_entry.h"
@@ -36,14 +34,17 @@
 #include "ui/engine_host.h"
 #include "ui/input/default_key_capture.h"
 #include "ui/input/key_capture.h"
+#include "ui/interface_fonts.h"
 #include "ui/message_box.h"
 #include "ui/mouse_palette_dlg.h"
 #include "ui/pages/buttons_page.h"
 #include "ui/pages/device_settings_page.h"
 #include "ui/pages/macro_page.h"
 #include "ui/pages/page_set.h"
+#include "ui/pages/page_table.h"
 #include "ui/pages/performance_page.h"
 #include "ui/profile_actions.h"
+#include "ui/report_state.h"
 #include "ui/tray_icon.h"
 #include "ui/ui_ids.h"
 #include "ui/update_dialogs.h"
@@ -94,10 +95,6 @@ constexpr int kPageContainers[] = {kIdHomePage,  kIdButtonsPage,  kIdDpiPage,
                                    kIdMacroPage, kIdLightingPage, kIdDevicePage};
 
 // Texts fixed per control: titles, then tooltips.
-struct FixedText {
-    int id;
-    int number;
-};
 constexpr FixedText kTitles[] = {
     {kIdTitle, text::kWindowTitle},
     {kIdFooterLink, text::kSupportLink},
@@ -124,17 +121,6 @@ constexpr FixedText kTooltips[] = {
     {kIdListPrevious, text::kPreviousPageTooltip}, {kIdListNext, text::kNextPageTooltip},
 };
 
-// Set by the real-window test: each window state is reported on standard error as
-// "state <name>" once applied, so the test waits for the state instead of for a time.
-constexpr char kReportStateVariable[] = "TARNWICK_REPORT_STATE";
-
-void ReportState(const char* name) {
-    static const bool report = std::getenv(kReportStateVariable) != nullptr;
-    if (!report) return;
-    std::fprintf(stderr, "state %s\n", name);
-    std::fflush(stderr);
-}
-
 }  // namespace
 
 DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
@@ -155,6 +141,7 @@ DeviceMainDlg::DeviceMainDlg(MainWindowOptions options)
     engine.simulate = options_.simulate;
     engine.simulate_type = options_.simulate_type;
     engine.simulate_config = options_.simulate_config;
+    engine.simulation = options_.simulation;
     engine.check_updates = options_.check_updates;
     engine.post = [](std::function<void()> task) { DUI::PostToWindowThread(std::move(task)); };
     engine_ = std::make_unique<EngineHost>(std::move(engine), *this);
@@ -209,8 +196,10 @@ void DeviceMainDlg::InitUI() {
     engine_->Prepare();
     CreateFrame();
     CreatePages();
-    pages_ = CreatePageSet(*this);
-    for (const auto& page : pages_) page->Create();
+    // Pages are made when first needed; the window paints without them.
+    pages_ = std::make_unique<PageSet>(*this, PageSet::MainWindowPages(),
+                                       [this](Page& page) { PreparePage(page); });
+    pages_->MakeUntabbed();
     CreateSettingsPanel();
     if (auto* list = GetControlAs<DUI::CDeviceList>(kIdDeviceList)) {
         list->ClearList();
@@ -281,6 +270,31 @@ void DeviceMainDlg::CreatePages() {
     }
 }
 
+void DeviceMainDlg::PreparePage(Page& page) {
+    const size_t first = GetControls().size();
+    page.Create();
+    const auto& controls = GetControls();
+    for (size_t i = first; i < controls.size(); ++i)
+        if (auto* font = dynamic_cast<DUI::MControlFont*>(controls[i].get())) font->SetFontName(font_name_);
+    page.ApplyTexts();
+    // Before the window's first layout, UISize places the page with the rest.
+    if (!GetControl(kIdLogo) || GetClientRect().Width() <= 0) return;
+    const DUI::Rect client = GetClientRect();
+    page.Layout(client.Width(), client.Height(), vertical_scale_);
+}
+
+void DeviceMainDlg::CreateAllPages() {
+    if (pages_) pages_->MakeAll();
+}
+
+void DeviceMainDlg::MakeTabPage(int position) {
+    auto* tabs = GetControlAs<DUI::MTabCtrl>(kIdTabs);
+    if (!tabs || !pages_) return;
+    const int item = tabs->GetItemId(position);
+    for (const TabItem& tab : kTabs)
+        if (tab.item_id == item) pages_->ForContainer(tab.container);
+}
+
 void DeviceMainDlg::CreateSettingsPanel() {
     DUI::MControl* panel = CreateControl("MTabLayout", kIdSettingsPanel, DUI::Rect{}, std::string(), false);
     if (!panel) return;
@@ -336,16 +350,23 @@ void DeviceMainDlg::OnInitDialog() {
     const DUI::Icon icon = DUI::MRender::LoadIconFromFile("DeviceDriver.ico");
     if (options_.tray_available()) tray_->Add(icon, options_.app_name, Text(text::kTrayExit));
     SetIcon(icon);
-    dpi_tip_ = std::make_unique<DPIMsgDlg>([this](int number) { return Text(number); });
-    dpi_tip_->Create(this, kDpiTipName, DUI::kStyleDialogPopup,
-                     DUI::kExStyleToolWindow | DUI::kExStyleTopMost,
-                     DUI::Rect{0, 0, kDpiTipWidth, kDpiTipHeight});
-    dpi_tip_->ShowWindow(false);
     options_.registry->WriteInt(kRegDeviceType, kUnmatchedDeviceType);
     engine_->worker().Queue(task::kStartRead);
     engine_->worker().Queue(task::kCheckProgramUpdate);
     if (options_.start_worker) engine_->StartWorker();
     SetMTimer(kMainAnimationMs);
+}
+
+DPIMsgDlg* DeviceMainDlg::dpi_tip() {
+    // Not made at start: a second top-level window would delay the main window's first paint.
+    if (!dpi_tip_ && Widget()) {
+        dpi_tip_ = std::make_unique<DPIMsgDlg>([this](int number) { return Text(number); });
+        dpi_tip_->Create(this, kDpiTipName, DUI::kStyleDialogPopup,
+                         DUI::kExStyleToolWindow | DUI::kExStyleTopMost,
+                         DUI::Rect{0, 0, kDpiTipWidth, kDpiTipHeight});
+        dpi_tip_->ShowWindow(false);
+    }
+    return dpi_tip_.get();
 }
 
 // ---- Layout ----
@@ -359,7 +380,7 @@ void DeviceMainDlg::UISize() {
     LayoutFrame(w, h);
     LayoutHome(w, h);
     LayoutSettingsPanel(w, h);
-    for (const auto& page : pages_) page->Layout(w, h, vertical_scale_);
+    if (pages_) pages_->ForEachMade([&](Page& page) { page.Layout(w, h, vertical_scale_); });
 }
 
 void DeviceMainDlg::LayoutFrame(int w, int h) {
@@ -456,6 +477,7 @@ void DeviceMainDlg::LayoutSettingsPanel(int w, int h) {
 // ---- Texts ----
 
 void DeviceMainDlg::ApplyTexts() {
+    DUI::Manager::SetFallbackFonts(FallbackFontsFor(lcid_));
     InstallAccessibleNames([this](int number) { return Text(number); });
     for (const auto& control : GetControls())
         if (auto* font = dynamic_cast<DUI::MControlFont*>(control.get())) font->SetFontName(font_name_);
@@ -483,12 +505,15 @@ void DeviceMainDlg::ApplyTexts() {
     if (save_tip_)
         if (auto* tip_text = save_tip_->GetControlAs<DUI::MText>(32))
             tip_text->SetTitle(Text(text::kSaveTip));
-    for (const auto& page : pages_) page->ApplyTexts();
+    // Pages not made yet take their texts when they are made.
+    if (pages_) pages_->ForEachMade([](Page& page) { page.ApplyTexts(); });
     if (tray_) tray_->SetExitText(Text(text::kTrayExit));
     DUI::Accessibility::NamesChanged(*this);
 }
 
 void DeviceMainDlg::ChangeLanguage(int lcid) {
+    // Labels kept for a page not made yet are worded in the old language: hand them over first.
+    if (pages_) pages_->MakeHolding({PageCall::kVersions, PageCall::kFirmwareLabel});
     lcid_ = lcid;
     options_.registry->WriteInt(kRegLcid, lcid);
     DUI::Manager::SetFontName(kInterfaceFont);
@@ -520,6 +545,7 @@ void DeviceMainDlg::OnTabChosen(int position) {
         SetShown({kIdSettingsPanel}, false);
         ShowSystemButtons();
     }
+    MakeTabPage(position);
     const int item = tabs->GetItemId(position);
     if (current_item_ == kTabItemHome) SetShown({kIdMousePicture}, !picture_.empty());
     if (position != 0) last_tab_ = position;
@@ -529,6 +555,7 @@ void DeviceMainDlg::OnTabChosen(int position) {
                   kIdRestoreButton, kIdBattery},
                  false);
     current_item_ = item;
+    ReportState("tab-" + std::to_string(position));
 }
 
 void DeviceMainDlg::SelectHome() {
@@ -550,6 +577,7 @@ void DeviceMainDlg::CloseSettingsPanel() {
     auto* tabs = GetControlAs<DUI::MTabCtrl>(kIdTabs);
     if (polling && current_item_ != kTabItemHome && tabs) {
         SetShown({kIdTabBackground, kIdTabs}, true);
+        MakeTabPage(last_tab_);
         tabs->SetCurSel(last_tab_);
         current_item_ = tabs->GetItemId(last_tab_);
         SetShown({kIdMousePicture}, !picture_.empty());
@@ -562,8 +590,7 @@ void DeviceMainDlg::CloseSettingsPanel() {
 // ---- Control notifications ----
 
 bool DeviceMainDlg::OnMessage(int id, int code, std::intptr_t value) {
-    for (const auto& page : pages_)
-        if (page->OnMessage(id, code, value)) return true;
+    if (pages_ && pages_->AnyMade([&](Page& page) { return page.OnMessage(id, code, value); })) return true;
     if (id == kIdTabs) {
         OnTabChosen(static_cast<int>(value));
         return true;
@@ -713,10 +740,10 @@ void DeviceMainDlg::ShowTrayMenu() {
 // ---- Window messages ----
 
 intptr_t DeviceMainDlg::OnWindowMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    for (const auto& page : pages_) {
-        intptr_t result = 0;
-        if (page->OnWindowMessage(message, wparam, lparam, result)) return result;
-    }
+    intptr_t result = 0;
+    if (pages_ &&
+        pages_->AnyMade([&](Page& page) { return page.OnWindowMessage(message, wparam, lparam, result); }))
+        return result;
     switch (message) {
         case DUI::kWmCommand:
             if (wparam == kCommandTrayExit) EndProcess(kEndNow);
@@ -790,7 +817,8 @@ void DeviceMainDlg::ShowSaveTip() {
 
 void DeviceMainDlg::RefreshPage(DevicePage page) {
     Post([this, page] {
-        for (const auto& shown : pages_) shown->Refresh(page);
+        pages_->CallAll(PageCall::kRefresh, static_cast<int>(page),
+                        [page](Page& shown) { shown.Refresh(page); });
     });
 }
 
@@ -812,7 +840,7 @@ void DeviceMainDlg::DescriptionLoaded(const DescriptionLoad& found) {
             mouse->SetImage(picture);
             UISize();
         }
-        for (const auto& page : pages_) page->DescriptionLoaded();
+        pages_->CallAll(PageCall::kDescriptionLoaded, 0, [](Page& page) { page.DescriptionLoaded(); });
     });
 }
 
@@ -827,7 +855,8 @@ void DeviceMainDlg::SetProfileTitle(const std::string& name) {
 void DeviceMainDlg::ShowBattery(int first, int /*second*/) {
     Post([this, first] {
         if (auto* battery = GetControlAs<DUI::BatteryCtrl>(kIdBattery)) battery->SetBattery(first);
-        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowBattery(first);
+        pages_->Call<DeviceSettingsPage>(PageCall::kBattery, 0,
+                                         [first](DeviceSettingsPage& page) { page.ShowBattery(first); });
     });
 }
 
@@ -847,7 +876,9 @@ void DeviceMainDlg::SetStatusLabel(const std::string& label) {
              {text::kStateNoDevice, text::kStateWired, text::kStateWireless, text::kStateNoAccess})
             if (Text(number) == label) state_text_ = number;
         if (auto* state = GetControlAs<DUI::CDeviceState>(kIdStateLabel)) state->SetTitle(label);
-        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowConnection(state_text_);
+        pages_->Call<DeviceSettingsPage>(
+            PageCall::kConnection, 0,
+            [shown = state_text_](DeviceSettingsPage& page) { page.ShowConnection(shown); });
     });
 }
 
@@ -977,13 +1008,14 @@ void DeviceMainDlg::CloseTransientWindows() {
                 window->ShowWindow(false);
         }
         if (save_tip_) save_tip_->ShowWindow(false);
-        for (const auto& page : pages_) page->CloseTransient();
+        pages_->ForEachMade([](Page& page) { page.CloseTransient(); });
     });
 }
 
 void DeviceMainDlg::StopMacroRecording() {
     Post([this] {
-        if (auto* macros = FindPage<MacroPage>()) macros->StopRecording();
+        // Only a page that was made can be recording.
+        if (auto* macros = pages_->Made<MacroPage>()) macros->StopRecording();
     });
 }
 
@@ -991,49 +1023,58 @@ void DeviceMainDlg::StopMacroRecording() {
 void DeviceMainDlg::SetDpiLimits(const SensorLimits& limits) {
     Post([this, limits] {
         profiles_->SetSensor(limits.sensor_code);
-        if (auto* page = FindPage<PerformancePage>()) page->SetDpiLimits(limits);
+        pages_->Call<PerformancePage>(PageCall::kDpiLimits, 0,
+                                      [limits](PerformancePage& page) { page.SetDpiLimits(limits); });
     });
 }
 void DeviceMainDlg::SetHighestRateIndex(int index) {
     Post([this, index] {
         profiles_->SetHighestRateIndex(index);
-        if (auto* page = FindPage<PerformancePage>()) page->SetHighestRateIndex(index);
+        pages_->Call<PerformancePage>(PageCall::kHighestRate, 0,
+                                      [index](PerformancePage& page) { page.SetHighestRateIndex(index); });
     });
 }
 void DeviceMainDlg::SelectStageCount(int count) {
     Post([this, count] {
-        if (auto* page = FindPage<PerformancePage>()) page->SelectStageCount(count);
+        pages_->Call<PerformancePage>(PageCall::kStageCount, 0,
+                                      [count](PerformancePage& page) { page.SelectStageCount(count); });
     });
 }
 void DeviceMainDlg::SelectStage(int stage, int dpi) {
     Post([this, stage, dpi] {
-        if (auto* page = FindPage<PerformancePage>()) page->SelectStage(stage, dpi);
+        pages_->Call<PerformancePage>(PageCall::kStage, 0,
+                                      [stage, dpi](PerformancePage& page) { page.SelectStage(stage, dpi); });
     });
 }
 void DeviceMainDlg::ShowDpiStages(const DpiStageDisplay& stages) {
     Post([this, stages] {
-        if (auto* page = FindPage<PerformancePage>()) page->ShowDpiStages(stages);
+        pages_->Call<PerformancePage>(PageCall::kDpiStages, 0,
+                                      [stages](PerformancePage& page) { page.ShowDpiStages(stages); });
     });
 }
 void DeviceMainDlg::SelectReportRate(int rate_code) {
     Post([this, rate_code] {
-        if (auto* page = FindPage<PerformancePage>()) page->SelectReportRate(rate_code);
+        pages_->Call<PerformancePage>(PageCall::kReportRate, 0, [rate_code](PerformancePage& page) {
+            page.SelectReportRate(rate_code);
+        });
     });
 }
 void DeviceMainDlg::ShowVersions(const VersionDisplay& versions) {
     Post([this, versions] {
-        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowVersions(versions);
+        pages_->Call<DeviceSettingsPage>(
+            PageCall::kVersions, 0, [versions](DeviceSettingsPage& page) { page.ShowVersions(versions); });
     });
 }
 void DeviceMainDlg::MacroTooLong(int button_index, int entries) {
     Post([this, button_index, entries] {
+        // The user is told at once: the macro page is made for it if it was not.
         if (auto* macros = FindPage<MacroPage>()) macros->MacroTooLong(button_index, entries);
     });
 }
 
 void DeviceMainDlg::ShowDpiTip(int dpi) {
     Post([this, dpi] {
-        if (dpi_tip_) dpi_tip_->ShowDpi(dpi);
+        if (DPIMsgDlg* tip = dpi_tip()) tip->ShowDpi(dpi);
     });
 }
 
@@ -1062,13 +1103,16 @@ void DeviceMainDlg::EnableProgramUpdateButton(bool enabled) {
 
 void DeviceMainDlg::SetFirmwareUpdateLabel(const std::string& label) {
     Post([this, label] {
-        if (auto* page = FindPage<DeviceSettingsPage>()) page->SetFirmwareLabel(label);
+        pages_->Call<DeviceSettingsPage>(PageCall::kFirmwareLabel, 0,
+                                         [label](DeviceSettingsPage& page) { page.SetFirmwareLabel(label); });
     });
 }
 
 void DeviceMainDlg::EnableFirmwareUpdateButton(bool enabled) {
     Post([this, enabled] {
-        if (auto* page = FindPage<DeviceSettingsPage>()) page->EnableFirmwareButton(enabled);
+        pages_->Call<DeviceSettingsPage>(PageCall::kFirmwareButton, 0, [enabled](DeviceSettingsPage& page) {
+            page.EnableFirmwareButton(enabled);
+        });
     });
 }
 
@@ -1076,7 +1120,8 @@ void DeviceMainDlg::ShowCheckResult(update::OfferKind kind, update::CheckResult 
     // Label 275 is worded by the program check itself and again by ApplyTexts from the kept result.
     if (kind != update::OfferKind::kFirmware) return;
     Post([this, result] {
-        if (auto* page = FindPage<DeviceSettingsPage>()) page->ShowCheckResult(result);
+        pages_->Call<DeviceSettingsPage>(
+            PageCall::kCheckResult, 0, [result](DeviceSettingsPage& page) { page.ShowCheckResult(result); });
     });
 }
 

@@ -20,7 +20,9 @@
 #include "device/hid_device_manager.h"
 #include "device/worker/device_view.h"
 #include "facette/m_dialog.h"
+#include "ui/engine_simulation.h"
 #include "ui/pages/page.h"
+#include "ui/pages/page_set.h"
 #include "ui/save_wait_dlg.h"
 #include "update/update_view.h"
 
@@ -55,6 +57,8 @@ struct MainWindowOptions {
     int simulate_type = 0;  // model of the simulated mouse (0: the first)
     // Adjusts the simulated mouse before it is made (tests: sensor, rate capability).
     std::function<void(sim::SimMouseConfig&)> simulate_config;
+    // Makes the simulated devices (ui/simulated_devices.h); without it `simulate` does nothing.
+    SimulationFactory simulation;
     // The autorun entry and the program it starts.
     std::filesystem::path autostart_file;
     std::filesystem::path executable;
@@ -108,7 +112,8 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     int lcid() const { return lcid_; }
     EngineHost& engine() { return *engine_; }
     SaveWaitDlg* save_tip() { return save_tip_.get(); }
-    DPIMsgDlg* dpi_tip() { return dpi_tip_.get(); }
+    // The DPI tip window, made the first time it is needed (null before the window exists).
+    DPIMsgDlg* dpi_tip();
     UpdateProcessDlg* update_process() { return update_process_.get(); }
     TrayIcon* tray() { return tray_.get(); }
     int current_tab_item() const { return current_item_; }
@@ -125,13 +130,16 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     const DeviceDescription& description() const { return *description_; }
     // The profile button, its pop-up list and the profile files.
     ProfileActions& profiles() { return *profiles_; }
-    // The first page of type T, or null.
+    // The page of type T, made now if it was not yet (pages are made when first needed); null
+    // when no page is a T. An interface (MacroSelector) finds only a page already made.
     template <class T>
     T* FindPage() const {
-        for (const auto& page : pages_)
-            if (auto* found = dynamic_cast<T*>(page.get())) return found;
-        return nullptr;
+        return pages_ ? pages_->Find<T>() : nullptr;
     }
+    // Makes every page that is not made yet (checks that look at every page).
+    void CreateAllPages();
+    // How many pages are made (the others wait until first needed).
+    int created_page_count() const { return pages_ ? pages_->made_count() : 0; }
 
     // DeviceView.
     void RefreshPage(DevicePage page) override;
@@ -186,6 +194,10 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     void EndProcess(int code);
     void CreateFrame();
     void CreatePages();
+    // Readies a page just made: controls, their font, texts, layout.
+    void PreparePage(Page& page);
+    // Makes the page of the tab at `position` before it shows.
+    void MakeTabPage(int position);
     void CreateSettingsPanel();
     void LayoutFrame(int w, int h);
     void LayoutHome(int w, int h);
@@ -219,7 +231,7 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     std::unique_ptr<UpdateTipDlg> update_tip_;
     std::unique_ptr<KeyCapture> key_capture_;
     std::unique_ptr<ProfileActions> profiles_;
-    std::vector<std::unique_ptr<Page>> pages_;
+    std::unique_ptr<PageSet> pages_;
     std::shared_ptr<bool> alive_;
     std::shared_ptr<const DeviceDescription> description_;
     int current_item_ = 1;

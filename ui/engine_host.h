@@ -1,6 +1,7 @@
-// EngineHost: the device engine wired together for the main window: catalogue, store, model
-// description, HID device manager (hidapi, or the simulator for --simulate and the tests), the
-// DeviceWorker and the hot-plug source (udev, or the simulator's events).
+// EngineHost: the window's side of the device Engine (catalogue, store, model description, HID
+// device manager, DeviceWorker, update tasks): it runs the engine on the system's HID with udev
+// hot-plug, or on simulated devices (--simulate and the tests), and hands hot-plug events to the
+// window thread.
 //
 // Thread rules: construct, Start, Stop and every accessor on the window thread. Hot-plug events
 // arrive on other threads and are handed to the window thread through `post`, where they reach
@@ -17,25 +18,17 @@
 #include "catalog/device_catalog.h"
 #include "catalog/device_description.h"
 #include "device/hotplug.h"
+#include "device/worker/engine.h"
 #include "device/worker/worker_context.h"
 #include "store/config_store.h"
-#include "ui/engine_catalog.h"
+#include "ui/engine_simulation.h"
 
 namespace tarnwick {
 
 class AppRegistry;
-class DeviceCatalog;
 class DeviceView;
-
 class DeviceWorker;
-class HidBackend;
-class HidDeviceManager;
-class UdevMonitor;
 class WorkerUpdates;
-namespace sim {
-class SimBackend;
-struct SimMouseConfig;
-}  // namespace sim
 
 namespace ui {
 
@@ -57,6 +50,8 @@ struct EngineOptions {
     int simulate_type = 0;  // its model (0: the catalogue's first)
     // Adjusts the simulated mouse before it is made (sensor, rate capability, ...).
     std::function<void(sim::SimMouseConfig&)> simulate_config;
+    // Makes the simulated devices; without it `simulate` runs on the system's HID.
+    SimulationFactory simulation;
     bool check_updates = true;  // install the update tasks (version checks over the network)
     // Hands a closure to the window thread (the ordered channel).
     std::function<void(std::function<void()>)> post;
@@ -77,16 +72,18 @@ class EngineHost final : public HotplugListener {
     // Stops hot-plug and the worker (waits at most 1000 ms). Safe to call twice.
     void Stop();
 
-    DeviceWorker& worker() { return *worker_; }
+    DeviceWorker& worker() { return engine_->worker(); }
     // The process-wide settings store; pages write changes here before queuing a task.
-    ConfigStore& store() { return store_; }
+    ConfigStore& store() { return engine_->store(); }
     // Variant B's restore defaults: the current model's database made again, empty.
-    bool RecreateDatabase() { return store_.RecreateDatabase(); }
+    bool RecreateDatabase() { return engine_->store().RecreateDatabase(); }
     // The update tasks; null when they are not installed.
-    WorkerUpdates* updates() { return updates_.get(); }
+    WorkerUpdates* updates() { return updates_; }
     // The selected model's description; read it on the thread that loaded it (the worker's view calls).
-    const DeviceDescription& description() const { return description_; }
-    const DeviceCatalog& catalog() const { return *catalog_; }
+    const DeviceDescription& description() const { return engine_->description(); }
+    const DeviceCatalog& catalog() const { return engine_->catalog(); }
+    // Why config.xml could not serve (empty when it could); set by Prepare.
+    const std::string& catalog_error() const { return catalog_error_; }
     std::vector<ListedModel> Models() const;
     // The USB release number of the first channel of cable mode; 0 when there is none.
     int CableReleaseNumber() const;
@@ -94,10 +91,10 @@ class EngineHost final : public HotplugListener {
     const SoftwareInfo& software() const;
 
     // The simulator (null unless simulating) and its mouse and devices.
-    sim::SimBackend* simulator() { return sim_.get(); }
-    int sim_mouse() const { return sim_mouse_; }
-    int sim_cable() const { return sim_cable_; }
-    int sim_receiver() const { return sim_receiver_; }
+    sim::SimBackend* simulator() { return simulation_ ? &simulation_->simulator() : nullptr; }
+    int sim_mouse() const { return simulation_ ? simulation_->mouse() : -1; }
+    int sim_cable() const { return simulation_ ? simulation_->cable() : -1; }
+    int sim_receiver() const { return simulation_ ? simulation_->receiver() : -1; }
     // Plug the simulated mouse by cable, or its receiver, with the model's USB identities.
     // Each does nothing while that device is plugged already.
     void PlugSimCable();
@@ -106,23 +103,12 @@ class EngineHost final : public HotplugListener {
     void OnHotplug(const HotplugEvent& event) override;
 
   private:
-    void InstallUpdates();
-
     EngineOptions options_;
     DeviceView& view_;
-    std::shared_ptr<DeviceCatalog> catalog_;
-    ConfigStore store_;
-    DeviceDescription description_;
-    std::shared_ptr<HidBackend> backend_;
-    std::shared_ptr<sim::SimBackend> sim_;
-    int sim_mouse_ = -1;
-    int sim_cable_ = -1;
-    int sim_receiver_ = -1;
-    SimulatedModel sim_model_;
-    std::unique_ptr<HidDeviceManager> manager_;
-    std::unique_ptr<WorkerUpdates> updates_;  // outlives the worker that calls it
-    std::unique_ptr<DeviceWorker> worker_;
-    std::unique_ptr<UdevMonitor> udev_;
+    std::string catalog_error_;
+    std::unique_ptr<EngineSimulation> simulation_;
+    std::unique_ptr<Engine> engine_;
+    WorkerUpdates* updates_ = nullptr;  // the engine's, when installed
     std::shared_ptr<bool> alive_;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/message_box.h"
 
+#include <QWidget>
+
 #include "app/text_ids.h"
 #include "facette/m_button.h"
 #include "facette/m_text.h"
@@ -43,6 +45,9 @@ void CUIMessageBox::OnInitDialog() {
 
 void CUIMessageBox::InitUI() {
     SetLayeredWindow(true);
+    // Screen readers announce the box by its caption and read its message.
+    Widget()->setAccessibleName(QString::fromStdString(caption_));
+    Widget()->setAccessibleDescription(QString::fromStdString(text_));
     const DUI::Rect client = GetClientRect();
     const int w = client.Width();
     const int h = client.Height();

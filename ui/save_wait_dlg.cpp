@@ -6,6 +6,7 @@
 #include "facette/m_progress.h"
 #include "facette/m_text.h"
 #include "facette/manager.h"
+#include "ui/report_state.h"
 #include "ui/ui_ids.h"
 
 namespace tarnwick::ui {
@@ -97,6 +98,7 @@ void SaveWaitDlg::OnTimer(int id) {
     if (id != kSaveTipTimer) return;
     KillTipTimer();
     ShowWindow(false);
+    ReportState("save-tip-hidden");
 }
 
 }  // namespace tarnwick::ui

@@ -1,6 +1,5 @@
 #include "update/curl_fetcher.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,17 +11,23 @@
 
 #include "base/diag_log.h"
 #include "base/utf8_text.h"
+#include "update/curl_library.h"
 
 namespace tarnwick {
 namespace {
 
+// The library every handle below came from: only used once EnsureCurlStarted said yes.
+const CurlLibrary& Lib() {
+    return *OpenCurl();
+}
+
 struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { Lib().easy_cleanup(handle); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 
 struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Lib().slist_free_all(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
@@ -42,7 +47,7 @@ constexpr mode_t kPackageMode = 0644;
 constexpr int kCancelCheckMs = 50;
 
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { Lib().multi_cleanup(multi); }
 };
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 
@@ -50,9 +55,9 @@ using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 class MultiTransfer {
   public:
     MultiTransfer(CURLM* multi, CURL* easy)
-        : multi_(multi), easy_(easy), added_(curl_multi_add_handle(multi, easy) == CURLM_OK) {}
+        : multi_(multi), easy_(easy), added_(Lib().multi_add_handle(multi, easy) == CURLM_OK) {}
     ~MultiTransfer() {
-        if (added_) curl_multi_remove_handle(multi_, easy_);
+        if (added_) Lib().multi_remove_handle(multi_, easy_);
     }
     MultiTransfer(const MultiTransfer&) = delete;
     MultiTransfer& operator=(const MultiTransfer&) = delete;
@@ -73,7 +78,7 @@ using DeadlineFn = std::function<Clock::time_point()>;
 // while the server sends nothing (the progress callback alone may wait a second), and ends it
 // with CURLE_OPERATION_TIMEDOUT once its deadline has passed.
 CURLcode Perform(CURL* easy, const CancelFlag* cancel, const DeadlineFn& deadline) {
-    MultiHandle multi(curl_multi_init());
+    MultiHandle multi(Lib().multi_init());
     if (!multi) return CURLE_OUT_OF_MEMORY;
     MultiTransfer transfer(multi.get(), easy);
     if (!transfer.added()) return CURLE_FAILED_INIT;
@@ -81,13 +86,13 @@ CURLcode Perform(CURL* easy, const CancelFlag* cancel, const DeadlineFn& deadlin
     while (running > 0) {
         if (cancel != nullptr && cancel->IsCancelled()) return CURLE_ABORTED_BY_CALLBACK;
         if (Clock::now() > deadline()) return CURLE_OPERATION_TIMEDOUT;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) return CURLE_RECV_ERROR;
-        if (running > 0 && curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK) {
+        if (Lib().multi_perform(multi.get(), &running) != CURLM_OK) return CURLE_RECV_ERROR;
+        if (running > 0 && Lib().multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr) != CURLM_OK) {
             return CURLE_RECV_ERROR;
         }
     }
     int left = 0;
-    while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
+    while (const CURLMsg* message = Lib().multi_info_read(multi.get(), &left)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy) return message->data.result;
     }
     return CURLE_RECV_ERROR;
@@ -96,9 +101,9 @@ CURLcode Perform(CURL* easy, const CancelFlag* cancel, const DeadlineFn& deadlin
 HeaderList RequestHeaders() {
     curl_slist* list = nullptr;
     for (const char* header : {update::kAcceptHeader, kNoCacheHeader, kPragmaHeader}) {
-        curl_slist* grown = curl_slist_append(list, header);
+        curl_slist* grown = Lib().slist_append(list, header);
         if (grown == nullptr) {
-            curl_slist_free_all(list);
+            Lib().slist_free_all(list);
             return nullptr;
         }
         list = grown;
@@ -121,40 +126,40 @@ Request MakeRequest(const std::string& address, const CancelFlag* cancel, const 
                     curl_off_t max_bytes) {
     Request request;
     if (!EnsureCurlStarted()) return request;
-    request.handle.reset(curl_easy_init());
+    request.handle.reset(Lib().easy_init());
     request.headers = RequestHeaders();
     if (!request.handle || !request.headers) {
         request.handle.reset();
         return request;
     }
     CURL* h = request.handle.get();
-    bool ok = curl_easy_setopt(h, CURLOPT_URL, address.c_str()) == CURLE_OK;
-    ok = ok && curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK;
-    ok = ok && curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK;
+    bool ok = Lib().easy_setopt(h, CURLOPT_URL, address.c_str()) == CURLE_OK;
+    ok = ok && Lib().easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK;
+    ok = ok && Lib().easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK;
     if (!ok) {
         request.handle.reset();
         return request;
     }
-    curl_easy_setopt(h, CURLOPT_USERAGENT, update::kUserAgent);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, request.headers.get());
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    Lib().easy_setopt(h, CURLOPT_USERAGENT, update::kUserAgent);
+    Lib().easy_setopt(h, CURLOPT_HTTPHEADER, request.headers.get());
+    Lib().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    Lib().easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
     // An error page is not the file that was asked for.
-    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connect_timeout.count()));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall_timeout.count()));
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, static_cast<long>(update::kReadPieceBytes));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, max_bytes);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, cancel);
+    Lib().easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    Lib().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    Lib().easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connect_timeout.count()));
+    Lib().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+    Lib().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall_timeout.count()));
+    Lib().easy_setopt(h, CURLOPT_BUFFERSIZE, static_cast<long>(update::kReadPieceBytes));
+    Lib().easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, max_bytes);
+    Lib().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    Lib().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+    Lib().easy_setopt(h, CURLOPT_XFERINFODATA, cancel);
     return request;
 }
 
 void LogFailure(const char* what, const std::string& address, CURLcode code) {
-    DiagLog(kLogError, "update: %s %s failed: %s", what, address.c_str(), curl_easy_strerror(code));
+    DiagLog(kLogError, "update: %s %s failed: %s", what, address.c_str(), Lib().easy_strerror(code));
 }
 
 // A stalled transfer and one past its deadline are both a server that did not finish in time.
@@ -180,8 +185,7 @@ std::size_t OnText(char* data, std::size_t size, std::size_t count, void* user) 
 }  // namespace
 
 bool EnsureCurlStarted() {
-    static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return started;
+    return OpenCurl() != nullptr;
 }
 
 CurlFetcher::CurlFetcher(const CancelFlag* cancel, FetchLimits limits) : cancel_(cancel), limits_(limits) {}
@@ -193,8 +197,8 @@ FetchResult CurlFetcher::FetchText(const std::string& address, std::string& text
     TextSink sink;
     sink.limit = limits_.max_text_bytes;
     sink.cancel = cancel_;
-    curl_easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, OnText);
-    curl_easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &sink);
+    Lib().easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, OnText);
+    Lib().easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &sink);
     const Clock::time_point deadline = Clock::now() + limits_.text_deadline;
     const CURLcode code = Perform(request.handle.get(), cancel_, [deadline] { return deadline; });
     if (IsCancelled()) return FetchResult::kCancelled;
@@ -236,7 +240,7 @@ struct CurlFetcher::Download {
             return false;
         }
         curl_off_t length = -1;
-        curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        Lib().easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         pieces_expected = length > 0 ? static_cast<std::uint64_t>(length) / update::kReadPieceBytes : 0;
         owner.Report(update::kProgressFileReady, progress);
         return true;
@@ -297,12 +301,12 @@ FetchResult CurlFetcher::FetchFile(const std::string& address, const std::filesy
     if (!request.handle) return FetchResult::kNoConnection;
     Report(update::kProgressHandleOpen, progress);
     Download download{*this, request.handle.get(), file, progress, nullptr};
-    curl_easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, &Download::OnData);
-    curl_easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &download);
+    Lib().easy_setopt(request.handle.get(), CURLOPT_WRITEFUNCTION, &Download::OnData);
+    Lib().easy_setopt(request.handle.get(), CURLOPT_WRITEDATA, &download);
     const Clock::time_point start = Clock::now();
     const auto deadline = [&] {
         curl_off_t announced = -1;
-        curl_easy_getinfo(download.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        Lib().easy_getinfo(download.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         const std::uint64_t size = std::max<std::uint64_t>(
             announced > 0 ? static_cast<std::uint64_t>(announced) : 0, download.bytes);
         const auto rate = std::max<std::uint64_t>(limits_.slowest_bytes_per_second, 1);

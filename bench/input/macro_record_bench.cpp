@@ -18,6 +18,7 @@
 #include "facette/manager.h"
 #include "facette/testing.h"
 #include "ui/device_main_dlg.h"
+#include "ui/simulated_devices.h"
 #include "ui/engine_host.h"
 #include "ui/input/x_injector.h"
 #include "ui/pages/macro_page.h"
@@ -60,6 +61,7 @@ void BM_XTestKeyToMacroListItem(benchmark::State& state) {
     options.user_data_folder = scratch / "data";
     options.registry = &registry;
     options.simulate = true;
+    options.simulation = MakeSimulatedDevices;
     options.check_updates = false;
     options.autostart_file = scratch / "autostart" / "Tarnwick.desktop";
     options.end_process = [](int) {};

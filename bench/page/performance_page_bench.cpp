@@ -21,6 +21,7 @@
 #include "facette/testing.h"
 #include "sim/sim_backend.h"
 #include "ui/device_main_dlg.h"
+#include "ui/simulated_devices.h"
 #include "ui/engine_host.h"
 #include "ui/pages/performance_ids.h"
 #include "ui/pages/performance_page.h"
@@ -52,6 +53,7 @@ class Window {
         options.user_data_folder = folder_ / "data";
         options.registry = registry_.get();
         options.simulate = true;
+        options.simulation = ui::MakeSimulatedDevices;
         options.check_updates = false;
         options.end_process = [](int) {};
         options.tray_available = [] { return false; };

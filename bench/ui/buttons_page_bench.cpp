@@ -26,6 +26,7 @@
 #include "facette/window_thread.h"
 #include "sim/sim_backend.h"
 #include "ui/device_main_dlg.h"
+#include "ui/simulated_devices.h"
 #include "ui/engine_host.h"
 #include "ui/pages/buttons_page.h"
 #include "ui/pages/buttons_page_ids.h"
@@ -68,6 +69,7 @@ class EnteredWindow {
         options.user_data_folder = folder_ / "data";
         options.registry = registry_.get();
         options.simulate = true;
+        options.simulation = MakeSimulatedDevices;
         options.check_updates = false;
         options.autostart_file = folder_ / "autostart" / "Tarnwick.desktop";
         options.end_process = [](int) {};

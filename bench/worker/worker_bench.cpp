@@ -26,18 +26,13 @@
 #include "device/worker/device_task.h"
 #include "device/worker/device_view.h"
 #include "device/worker/device_worker.h"
+#include "device/worker/engine.h"
 #include "sim/sim_backend.h"
 #include "store/config_store.h"
 
 namespace tarnwick::bench {
 
 namespace {
-
-std::shared_ptr<DeviceCatalog> LoadBenchCatalog(const std::filesystem::path& program_folder) {
-    auto catalog = std::make_shared<DeviceCatalog>();
-    catalog->Load(program_folder, program_folder / "skins", nullptr);
-    return catalog;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -98,25 +93,24 @@ struct Rig {
         registry = std::make_unique<AppRegistry>(folder / "registry.ini", "SOFTWARE\\Tarnwick");
         registry->ReadInt(kRegLcid);
         registry->WriteInt(kRegDeviceType, kUnmatchedDeviceType);
-        store.SetDataFolder((folder / "data").string() + "/");
-        catalog = LoadBenchCatalog(ProgramFolder());
+        EngineConfig engine_config;
+        engine_config.program_folder = ProgramFolder();
+        engine_config.user_data_folder = folder / "data";
+        engine_config.registry = registry.get();
+        engine_config.texts = [](int n) { return n == 61 ? std::string("Profile") : std::string(); };
         // Stamps every write so the first byte on the wire can be timed.
-        manager = std::make_unique<HidDeviceManager>(std::make_shared<ForwardingBackend>(
+        engine_config.backend = std::make_shared<ForwardingBackend>(
             ForwardingBackend::Borrow(sim), [this](const std::uint8_t*, std::size_t) {
                 last_write = Clock::now().time_since_epoch().count();
                 return true;
-            }));
-        WorkerParts parts{*manager,
-                          store,
-                          *catalog,
-                          description,
-                          view,
-                          *registry,
-                          [](int n) { return n == 61 ? std::string("Profile") : std::string(); },
-                          ProgramFolder(),
-                          Variant::A,
-                          [this](std::chrono::milliseconds pause) { prescribed_ms += pause.count(); }};
-        worker = std::make_unique<DeviceWorker>(std::move(parts));
+            });
+        engine_config.worker_pause = [this](std::chrono::milliseconds pause) {
+            prescribed_ms += pause.count();
+        };
+        engine = std::make_unique<Engine>(
+            std::move(engine_config), LoadDeviceCatalog(ProgramFolder(), ProgramFolder() / "skins").catalog,
+            view);
+        worker = &engine->worker();
         if (!with_mouse) return;
         sim::SimMouseConfig config;
         config.model_code = "TW01";
@@ -124,7 +118,7 @@ struct Rig {
         worker->RunTask(task::kStartRead);
     }
     ~Rig() {
-        worker.reset();
+        engine.reset();
         std::filesystem::remove_all(folder);
     }
 
@@ -132,13 +126,10 @@ struct Rig {
     std::atomic<std::int64_t> last_write{0};
     sim::SimBackend sim;
     sim::SimDeviceId cable = -1;
-    ConfigStore store;
     std::unique_ptr<AppRegistry> registry;
-    std::shared_ptr<DeviceCatalog> catalog;
-    DeviceDescription description;
     NullView view;
-    std::unique_ptr<HidDeviceManager> manager;
-    std::unique_ptr<DeviceWorker> worker;
+    std::unique_ptr<Engine> engine;
+    DeviceWorker* worker = nullptr;
     std::int64_t prescribed_ms = 0;
 };
 

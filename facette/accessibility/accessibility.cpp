@@ -7,9 +7,11 @@
 #include "facette/accessibility/control_accessible.h"
 #include "facette/accessibility/control_items.h"
 #include "facette/accessibility/control_traits.h"
+#include "facette/accessibility/popup_accessible.h"
 #include "facette/accessibility/window_accessible.h"
 #include "facette/control_widget.h"
 #include "facette/m_dialog.h"
+#include "facette/popup_list.h"
 #include "facette/window_widget.h"
 
 namespace DUI::Accessibility {
@@ -51,6 +53,7 @@ void NameInnerEdits(const MControl& control) {
 QAccessibleInterface* Factory(const QString& /*class_name*/, QObject* object) {
     if (auto* control = dynamic_cast<ControlWidget*>(object)) return new ControlAccessible(control);
     if (auto* window = dynamic_cast<WindowWidget*>(object)) return new WindowAccessible(window);
+    if (auto* popup = dynamic_cast<PopupList*>(object)) return new PopupAccessible(popup);
     // Qt's own line edit interface serves the edit lines; they only need their name. Naming one
     // sends an event that asks for its interface again, so the name follows once this returns.
     if (auto* edit = qobject_cast<QLineEdit*>(object))

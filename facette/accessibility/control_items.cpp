@@ -7,6 +7,7 @@
 #include "facette/accessibility/synthetic_input.h"
 #include "facette/c_device_list.h"
 #include "facette/c_record_list.h"
+#include "facette/d_list_box.h"
 #include "facette/dpi_control.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_tab_ctrl.h"
@@ -134,6 +135,23 @@ class RecordItems final : public ItemKind {
     static const CRecordList& Of(const MControl& c) { return static_cast<const CRecordList&>(c); }
 };
 
+class ProfileItems final : public ItemKind {
+  public:
+    int Count(const MControl& c) const override { return Of(c).GetCount(); }
+    std::string Name(const MControl& c, int i) const override { return Of(c).GetItemText(i); }
+    int Selected(const MControl& c) const override { return Of(c).GetCurSel(); }
+    Rect ItemRect(const MControl& c, int i) const override { return Of(c).GetItemRect(i); }
+    Point ClickPoint(const Rect& r) const override {
+        return Point{r.left + kRowStartInset, (r.top + r.bottom) / 2};
+    }
+
+  protected:
+    void BringIntoView(MControl& c, int i) const override { static_cast<DListBox&>(c).SetCurSel(i); }
+
+  private:
+    static const DListBox& Of(const MControl& c) { return static_cast<const DListBox&>(c); }
+};
+
 class DeviceItems final : public ItemKind {
   public:
     int Count(const MControl& c) const override { return Of(c).GetDeviceCount(); }
@@ -206,6 +224,7 @@ const ItemKind* ItemKindOf(const MControl& control) {
     static const MarkerItems markers;
     static const MacroItems macros;
     static const RecordItems records;
+    static const ProfileItems profiles;
     static const DeviceItems devices;
     static const RateItems rates;
     static const StageItems stages;
@@ -215,6 +234,7 @@ const ItemKind* ItemKindOf(const MControl& control) {
     if (dynamic_cast<const MouseCtrl*>(&control)) return &markers;
     if (dynamic_cast<const MacroList*>(&control)) return &macros;
     if (dynamic_cast<const CRecordList*>(&control)) return &records;
+    if (dynamic_cast<const DListBox*>(&control)) return &profiles;
     if (dynamic_cast<const CDeviceList*>(&control)) return &devices;
     if (dynamic_cast<const ReporteCtrl*>(&control)) return &rates;
     if (dynamic_cast<const DPIControl*>(&control)) return &stages;

@@ -56,6 +56,7 @@ constexpr int kLabelReachLeft = 320;
 constexpr int kChoiceReachLeft = 40;  // a choice labels only the field right after it
 constexpr int kLabelReachAbove = 40;
 constexpr int kLabelSlack = 4;
+constexpr int kAboveRank = 10000;
 
 bool IsImageButton(const MControl& control) {
     return control.GetClassName() == "CImageButton" || control.GetClassName() == "CHelpButton";
@@ -63,9 +64,7 @@ bool IsImageButton(const MControl& control) {
 
 // Controls whose own title is not their name: the title is what they hold (value or entry).
 bool TitleIsValue(const MControl& control) {
-    return dynamic_cast<const MComboBox*>(&control) != nullptr ||
-           dynamic_cast<const MEdit*>(&control) != nullptr ||
-           dynamic_cast<const DPIControl*>(&control) != nullptr;
+    return dynamic_cast<const MEdit*>(&control) != nullptr || ItemKindOf(control) != nullptr;
 }
 
 // Controls named by what lies beside them rather than by a name of their class.
@@ -161,8 +160,10 @@ std::string LabelBeside(const MControl& control) {
                 left_best = &text;
             }
         } else if (is_text && same_column && r.bottom <= at.top + kLabelSlack) {
-            const int distance = at.top - r.bottom;
-            if (distance <= kLabelReachAbove && distance < above_distance) {
+            // Nearest first; of texts at the same height, the one that starts where the control does.
+            const int distance =
+                (at.top - r.bottom) * kAboveRank + std::min(std::abs(r.left - at.left), kAboveRank - 1);
+            if (at.top - r.bottom <= kLabelReachAbove && distance < above_distance) {
                 above_distance = distance;
                 above_best = &text;
             }

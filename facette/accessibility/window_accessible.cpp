@@ -35,9 +35,9 @@ int WindowAccessible::indexOfChild(const QAccessibleInterface* wanted) const {
     return -1;
 }
 
-QString WindowAccessible::text(QAccessible::Text t) const {
-    if (t == QAccessible::Name) return widget()->windowTitle();
-    return QAccessibleWidget::text(t);
+QAccessible::Role WindowAccessible::role() const {
+    // A window opened over another (message box, editor, tip) is that window's dialog.
+    return widget()->parentWidget() != nullptr ? QAccessible::Dialog : QAccessible::Window;
 }
 
 }  // namespace DUI::Accessibility

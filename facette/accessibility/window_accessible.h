@@ -18,7 +18,8 @@ class WindowAccessible final : public QAccessibleWidget {
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
-    QString text(QAccessible::Text t) const override;
+    // The name is the window's accessible name when it has one, else its title (Qt's rule).
+    QAccessible::Role role() const override;
 
   private:
     std::vector<MControl*> TopControls() const;

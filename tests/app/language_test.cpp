@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/app_registry.h"
 #include "app/language_choice.h"
 #include "app/language_table.h"
@@ -71,6 +73,55 @@ TEST(ChooseStartLanguage, FollowsTheRegistryTheSetAndTheUser) {
         EXPECT_EQ(ChooseStartLanguage(registry, c.languages, c.user_default), c.expected) << c.what;
         EXPECT_EQ(registry.ReadLcid(), c.stored) << c.what;
     }
+}
+
+struct VariantStartCase {
+    int user_default;      // the system's interface language
+    const char* registry;  // file content; nullptr for a first start
+    int expected_a;
+    int expected_b;
+};
+
+// Variant B's list shows Chinese and English only, whatever config.xml offers: it must start in
+// one of those two, and what it stores must be one of them too.
+TEST(ChooseStartLanguage, EachVariantStartsInALanguageItsListShows) {
+    const LanguageSet all_six = {2052, 1033, 1028, 1041, 1042, 1058};
+    const VariantStartCase cases[] = {
+        {2052, nullptr, 2052, 2052},
+        {1033, nullptr, 1033, 1033},
+        {1028, nullptr, 1028, 1033},
+        {1041, nullptr, 1041, 1033},
+        {1042, nullptr, 1042, 1033},
+        {1058, nullptr, 1058, 1033},
+        {1036, nullptr, 1033, 1033},
+        {2052, "[K]\nLCID=1041\n", 1041, 1033},
+        {1033, "[K]\nLCID=1058\n", 1058, 1033},
+        {1033, "[K]\nLCID=2052\n", 2052, 2052},
+    };
+    for (const VariantStartCase& c : cases) {
+        for (const Variant variant : {Variant::A, Variant::B}) {
+            const int expected = variant == Variant::A ? c.expected_a : c.expected_b;
+            SCOPED_TRACE(::testing::Message()
+                         << "user " << c.user_default << ", registry " << (c.registry ? c.registry : "none")
+                         << ", variant " << (variant == Variant::A ? "A" : "B"));
+            TempDir dir;
+            if (c.registry != nullptr) dir.Write("registry.ini", c.registry);
+            AppRegistry registry(dir.path() / "registry.ini", "K");
+            EXPECT_EQ(ChooseStartLanguage(registry, all_six, variant, c.user_default), expected);
+            EXPECT_EQ(registry.ReadLcid(), expected);
+            std::vector<int> listed;
+            for (const LanguageItem& item : LanguageListItems(all_six, variant)) listed.push_back(item.lcid);
+            EXPECT_NE(std::find(listed.begin(), listed.end(), expected), listed.end());
+        }
+    }
+}
+
+TEST(ChooseStartLanguage, VariantBOffersChineseAndEnglishEvenWhenConfigLeavesThemOut) {
+    TempDir dir;
+    AppRegistry registry(dir.path() / "registry.ini", "K");
+    EXPECT_EQ(ChooseStartLanguage(registry, {1041}, Variant::B, 2052), 2052);
+    EXPECT_EQ(OfferedLanguages({1041, 1058}, Variant::B), (LanguageSet{2052, 1033}));
+    EXPECT_EQ(OfferedLanguages({1041, 1058}, Variant::A), (LanguageSet{1041, 1058}));
 }
 
 TEST(ChooseStartLanguage, UnopenableKeyMeansChinese) {

@@ -113,6 +113,35 @@ TEST(DeviceCatalog, BrokenFilesGiveAnEmptyCatalogue) {
     EXPECT_TRUE(missing.modes().empty());
 }
 
+// The reason a front end shows when config.xml cannot serve; a fault in the file names its line.
+TEST(DeviceCatalog, LoadSaysWhyTheFileCannotServe) {
+    struct Case {
+        const char* content;  // null: no file
+        const char* error;    // expected start of the reason; empty: usable
+    };
+    const Case cases[] = {
+        {nullptr, "config.xml: file not found"},
+        {"", "config.xml: file is empty"},
+        {"<config>\n<device>\n<mouse name=\"M\" device_type=\"1\">\n</device>\n</config>",
+         "config.xml, line 4: not well-formed XML"},
+        {"<other/>", "config.xml: the top element is not <config>"},
+        {"<config><device/></config>", "config.xml in "},
+        {"<config><device><mouse name=\"M\" device_type=\"1\"/></device></config>", ""},
+    };
+    for (const Case& row : cases) {
+        TempDir dir;
+        if (row.content) dir.Write("config.xml", row.content);
+        const CatalogLoad load = LoadDeviceCatalog(dir.path(), dir.path() / "skins");
+        const std::string expected = row.error;
+        EXPECT_EQ(load.ok(), expected.empty()) << load.error;
+        EXPECT_EQ(load.error.substr(0, expected.size()), expected) << load.error;
+        if (expected == "config.xml in ") {
+            EXPECT_NE(load.error.find("lists no supported model"), std::string::npos);
+        }
+        EXPECT_EQ(load.catalog.models().size(), expected.empty() ? 1u : 0u) << load.error;
+    }
+}
+
 TEST(DeviceCatalog, FindModelTakesTheFirstMatch) {
     TempDir dir;
     const DeviceCatalog catalog = LoadText(dir, R"(<config><device>

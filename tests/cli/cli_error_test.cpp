@@ -23,6 +23,17 @@ TEST_F(CliErrorTest, TheMouseNotAnsweringOrRefusingGivesOneNamingTheCommand) {
               "tarnwick-cli: set report-rate: the mouse refused command 0x02 (reply status 0x01)\n");
 }
 
+// A config.xml edited by hand and broken: the message names the file and the line.
+TEST_F(CliErrorTest, AMalformedConfigNamesTheLine) {
+    const std::filesystem::path program = temp_.path() / "program";
+    std::filesystem::create_directories(program);
+    temp_.Write("program/config.xml", "<config>\n<device>\n<mouse name=\"M\">\n</config>\n");
+    const CliRun run = RunWith({"--simulate", "--data", program.string()}, {"read"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err.rfind("tarnwick-cli: config.xml, line 4: not well-formed XML", 0), 0u) << run.err;
+    EXPECT_EQ(Lines(run.err), 1);
+}
+
 TEST_F(CliErrorTest, AReceiverWithoutItsMouseIsNotRead) {
     const CliRun run = RunWith({"--simulate=receiver", "--sim-fault", "link-down"}, {"set", "lod", "2"});
     EXPECT_EQ(run.status, 1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "facette/c_device_list.h"
+#include "facette/d_list_box.h"
 #include "facette/dpi_control.h"
 #include "facette/dpi_slider.h"
 #include "facette/light_slider.h"
@@ -17,7 +18,10 @@
 #include "facette/m_palette.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/m_text.h"
+#include "facette/menu_wnd.h"
 #include "facette/mouse_key_ctrl.h"
+#include "facette/popup_list.h"
+#include "facette/reporte_ctrl.h"
 #include "facette_fixture.h"
 
 namespace facette_test {
@@ -59,10 +63,10 @@ class AccessibilityTest : public FacetteTest {
         FacetteTest::TearDown();
     }
     std::map<std::string, std::string> names_ = {
-        {"sysbtn_close.png", "Close"}, {"MouseKeyCtrl", "Mouse buttons"},
-        {"DPIControl", "DPI stages"},  {"DPIControl.item", "DPI stage"},
-        {"MTabCtrl", "Pages"},         {"MPalette", "Colour"},
-        {"CColorButton", "Colour"},    {"CDeviceList", "Devices"},
+        {"sysbtn_close.png", "Close"}, {"MouseKeyCtrl", "Mouse buttons"}, {"ReporteCtrl", "Report rate"},
+        {"DPIControl", "DPI stages"},  {"DPIControl.item", "DPI stage"},  {"MTabCtrl", "Pages"},
+        {"MPalette", "Colour"},        {"CColorButton", "Colour"},        {"CDeviceList", "Devices"},
+        {"DListBox", "Profiles"},
     };
 };
 
@@ -96,6 +100,15 @@ TEST_F(AccessibilityTest, EachKindOfControlHasItsRoleAndAName) {
             dynamic_cast<DUI::CColorButton*>(d.CreateControl("CColorButton", 14, Rect{620, 210, 650, 240}));
         swatch->SetColor(0x00FF0000);  // COLORREF blue
         d.CreateControl("MPicture", 15, Rect{700, 300, 750, 350});
+        // Of two texts just above a slider, the one aligned with its start names it.
+        font("MText", 16, Rect{30, 440, 250, 464}, "Speed");
+        font("MText", 17, Rect{250, 440, 470, 464}, "Speed: 2");
+        d.CreateControl("LightSlider", 18, Rect{30, 468, 470, 496});
+        auto* rates =
+            dynamic_cast<DUI::ReporteCtrl*>(d.CreateControl("ReporteCtrl", 19, Rect{500, 440, 790, 480}));
+        rates->AddItem("125Hz", 8, 0);
+        rates->AddItem("1000Hz", 1, 0);
+        rates->SetCurSel(1);
     });
     struct Case {
         int id;
@@ -117,6 +130,8 @@ TEST_F(AccessibilityTest, EachKindOfControlHasItsRoleAndAName) {
         {13, QAccessible::PageTabList, "Pages"},
         {14, QAccessible::RadioButton, "Colour #0000FF"},
         {15, QAccessible::Graphic, ""},
+        {18, QAccessible::Slider, "Speed"},
+        {19, QAccessible::List, "Report rate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("control " + std::to_string(c.id));
@@ -371,6 +386,64 @@ TEST_F(AccessibilityTest, TheTreeFollowsAreasAndLeavesHiddenControlsOut) {
     dlg.GetControl(1)->SetVisible(false);
     EXPECT_EQ(window->childCount(), 1);
     EXPECT_TRUE(Acc(dlg.GetControl(2))->state().invisible);
+}
+
+TEST_F(AccessibilityTest, PopUpMenusListTheirEntriesAndChooseOneWhenPressed) {
+    RecorderDlg& dlg = MakeDialog();
+    DUI::MenuWnd menu;
+    menu.AddMenu("Insert a pause", 501);
+    menu.AddMenu("Insert a key", 502);
+    ASSERT_TRUE(menu.Create(&dlg, DUI::Point{100, 100}, 200));
+    ASSERT_FALSE(DUI::PopupList::OpenLists().empty());
+    QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(DUI::PopupList::OpenLists().back());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->role(), QAccessible::PopupMenu);
+    ASSERT_EQ(popup->childCount(), 2);
+    EXPECT_EQ(popup->child(1)->role(), QAccessible::MenuItem);
+    EXPECT_EQ(Name(popup->child(1)), "Insert a key");
+    EXPECT_EQ(popup->indexOfChild(popup->child(1)), 1);
+    Press(popup->child(1));
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const auto& [message, wparam, lparam] : dlg.messages)
+            if (message == DUI::kWmCommand && wparam == 502u) return true;
+        return false;
+    }));
+    EXPECT_FALSE(DUI::MenuWnd::IsAnyOpen());
+}
+
+TEST_F(AccessibilityTest, WindowsAreNamedByTitleOrOwnNameAndDialogsOverAWindowAreDialogs) {
+    RecorderDlg& main = MakeDialog();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(main.Widget());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(Name(window), "FacetteTest");
+
+    RecorderDlg box;
+    ASSERT_TRUE(box.Create(&main, "MessageBox", DUI::kStyleDialogPopup, 0, DUI::Rect{0, 0, 300, 200}));
+    box.Widget()->setAccessibleName("Save failed");
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(box.Widget());
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(Name(dialog), "Save failed");
+}
+
+TEST_F(AccessibilityTest, ProfileRowsScrolledOutOfViewAreChosenLikeAClick) {
+    RecorderDlg& dlg = MakeDialog([](RecorderDlg& d) {
+        auto* list = dynamic_cast<DUI::DListBox*>(d.CreateControl("DListBox", 1, Rect{0, 0, 300, 90}));
+        list->SetEditable(true);
+        for (int i = 0; i < 12; ++i) list->AddString("Profile " + std::to_string(i + 1), 100 + i);
+        list->SetCurSel(0);
+    });
+    auto* profiles = dlg.GetControlAs<DUI::DListBox>(1);
+    ASSERT_EQ(profiles->GetItemRect(11).Width(), 0) << "the fixture must scroll";
+    QAccessibleInterface* list = Acc(profiles);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(Name(list), "Profiles");
+    ASSERT_EQ(list->childCount(), 12);
+    EXPECT_EQ(Name(list->child(11)), "Profile 12");
+    Press(list->child(11));
+    // A click on the row (not on its edit mark) reports it and opens no editor.
+    EXPECT_EQ(dlg.notes.back(), (Note{1, DUI::kNotifyClick, 11}));
+    EXPECT_EQ(profiles->GetCurSel(), 11);
+    EXPECT_FALSE(profiles->IsEditing());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "ui/device_main_dlg.h"
 #include "ui/engine_host.h"
 #include "ui/save_wait_dlg.h"
+#include "ui/simulated_devices.h"
 #include "ui/ui_ids.h"
 
 namespace tarnwick::ui::testing {
@@ -88,11 +89,12 @@ class MainWindowTest : public ::testing::Test {
         options.variant = variant_;
         options.program_folder = ProgramFolder();
         options.app_name = "Tarnwick";
-        options.languages = {kLcidSimplifiedChinese, kLcidEnglish};
-        options.lcid = kLcidEnglish;
+        options.languages = languages_;
+        options.lcid = lcid_;
         options.user_data_folder = temp_.path() / "data";
         options.registry = registry_.get();
         options.simulate = true;
+        options.simulation = MakeSimulatedDevices;
         options.check_updates = false;  // no network in the tests
         options.simulate_type = simulate_type_;
         options.simulate_config = sim_config_;
@@ -156,6 +158,8 @@ class MainWindowTest : public ::testing::Test {
 
     tarnwick::testing::TempDir temp_;
     Variant variant_ = Variant::A;
+    LanguageSet languages_ = {kLcidSimplifiedChinese, kLcidEnglish};
+    int lcid_ = kLcidEnglish;
     int simulate_type_ = 0;
     std::function<void(sim::SimMouseConfig&)> sim_config_;  // the simulated mouse's sensor, rates, ...
     bool tray_ = false;

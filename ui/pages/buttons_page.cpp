@@ -2,6 +2,7 @@
 // buttons_page_actions.cpp.
 #include "ui/pages/buttons_page.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/language_table.h"
@@ -22,6 +23,7 @@
 #include "ui/engine_host.h"
 #include "ui/input/key_capture.h"
 #include "ui/pages/buttons_page_ids.h"
+#include "ui/pages/page_table.h"
 #include "ui/ui_ids.h"
 
 namespace tarnwick::ui {
@@ -55,10 +57,6 @@ constexpr PanelButton kPanelButtons[] = {
     {kIdDisableButton, text::kDisable, text::kDisable},
 };
 
-struct FixedText {
-    int id;
-    int number;
-};
 constexpr FixedText kTitles[] = {
     {kIdKeyPageCaption, text::kKeyPageTitle},
     {kIdFunctionCaption, text::kKeyFunctionCaption},
@@ -102,7 +100,11 @@ constexpr int kPanelHeight = 200;
 constexpr int kPanelTop = 325;  // panels lie over the picture's lower part, below the markers
 constexpr int kRowHeight = 34;
 constexpr int kRowPitch = 46;
-constexpr int kSelectorLabelWidth = 128;
+// The labels left of the selectors take the width of the longest label in the current language
+// (with the 8-pixel gap the label keeps from the face), within these bounds; the faces get the rest.
+constexpr int kMinSelectorLabelWidth = 60;
+constexpr int kMaxSelectorLabelWidth = 150;
+constexpr int kSelectorLabelGap = 12;
 constexpr int kResetAllWidth = 200;
 constexpr int kImageButton = 28;
 constexpr int kApplyWidth = 120;
@@ -286,26 +288,33 @@ void ButtonsPage::LayoutPanels(int left, int top) {
 // ---- Texts and items ----
 
 void ButtonsPage::ApplyTexts() {
-    auto title = [this](int id, const std::string& text) {
-        if (auto* control = window_.GetControlAs<DUI::MControlFont>(id)) control->SetTitle(text);
-    };
-    for (const FixedText& fixed : kTitles) title(fixed.id, window_.Text(fixed.number));
-    for (const FixedText& fixed : kTooltips)
-        if (DUI::MControl* control = window_.GetControl(fixed.id))
-            control->SetTooltip(window_.Text(fixed.number));
+    ApplyTitles(window_, kTitles);
+    ApplyTooltips(window_, kTooltips);
+    const int label_width = SelectorLabelWidth();
     for (const SelectorControl& selector : kSelectorControls)
         if (auto* combo = window_.GetControlAs<DUI::MComboBox2>(selector.id))
-            combo->SetLabel(window_.Text(selector.label), kSelectorLabelWidth);
+            combo->SetLabel(window_.Text(selector.label), label_width);
     for (const PanelButton& button : kPanelButtons)
         if (auto* control = window_.GetControlAs<DUI::MButton2>(button.id)) {
             control->SetTitle(window_.Text(button.title));
-            control->SetLabel(window_.Text(button.label), kSelectorLabelWidth);
+            control->SetLabel(window_.Text(button.label), label_width);
         }
     auto* field = window_.GetControlAs<DUI::MEdit>(kIdKeyField);
     if (field && !capturing_ && captured_name_.empty()) field->SetTitle(window_.Text(text::kPressAKey));
     FillSelectors();
     FillButtons();
     if (filled_) RefreshKeyPage();
+}
+
+int ButtonsPage::SelectorLabelWidth() const {
+    int widest = 0;
+    for (const SelectorControl& selector : kSelectorControls)
+        if (auto* combo = window_.GetControlAs<DUI::MComboBox2>(selector.id))
+            widest = std::max(widest, combo->TextWidth(window_.Text(selector.label)));
+    for (const PanelButton& button : kPanelButtons)
+        if (auto* control = window_.GetControlAs<DUI::MButton2>(button.id))
+            widest = std::max(widest, control->TextWidth(window_.Text(button.label)));
+    return std::clamp(widest + kSelectorLabelGap, kMinSelectorLabelWidth, kMaxSelectorLabelWidth);
 }
 
 void ButtonsPage::FillSelectors() {

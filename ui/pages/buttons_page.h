@@ -63,6 +63,8 @@ class ButtonsPage final : public Page, public MacroSelector {
     void CreateRepeatPanel(DUI::MControl* inner);
     void LayoutFunctionArea(int left, int top, int right, double scale);
     void LayoutPanels(int left, int top);
+    // Room for the labels left of the selectors, from the longest label in the current language.
+    int SelectorLabelWidth() const;
     void FillSelectors();
     void FillButtons();
 

@@ -22,6 +22,7 @@
 #include "ui/message_box.h"
 #include "ui/pages/buttons_page.h"
 #include "ui/pages/buttons_page_ids.h"
+#include "ui/report_state.h"
 
 namespace tarnwick::ui {
 namespace {
@@ -190,6 +191,7 @@ void ButtonsPage::OpenKeyPanel() {
     captured_name_.clear();
     SetShown({kIdRepeatPanel}, false);
     SetShown({kIdKeyPanel}, true);
+    ReportState("key-panel");
 }
 
 void ButtonsPage::OnKeyFieldFocus(bool gained) {

@@ -13,6 +13,7 @@
 #include "ui/engine_host.h"
 #include "ui/message_box.h"
 #include "ui/pages/device_page_ids.h"
+#include "ui/pages/page_table.h"
 #include "ui/ui_ids.h"
 
 namespace tarnwick::ui {
@@ -25,10 +26,6 @@ constexpr int kAreaTop = 80;
 constexpr int kHeadingFont = 16;
 constexpr DUI::Argb kDimText = 0xFF969696;
 
-struct FixedText {
-    int id;
-    int number;
-};
 constexpr FixedText kTitles[] = {
     {kTitle, text::kDevicePageTitle},
     {kModelLabel, text::kModelLabel},
@@ -41,10 +38,6 @@ constexpr FixedText kTitles[] = {
     {kAbout, text::kAboutButton},
 };
 
-struct Placement {
-    int id;
-    DUI::Rect rect;
-};
 // Inside the page's area, unscaled: 600 wide, 480 high.
 constexpr int kAreaWidth = 600;
 constexpr int kAreaHeight = 480;
@@ -131,7 +124,7 @@ void DeviceSettingsPage::SetTitle(int id, const std::string& text) {
 }
 
 void DeviceSettingsPage::ApplyTexts() {
-    for (const FixedText& fixed : kTitles) SetTitle(fixed.id, window_.Text(fixed.number));
+    ApplyTitles(window_, kTitles);
     if (!mouse_line_.number && mouse_line_.rest.empty()) mouse_line_.number = text::kMouseFirmware;
     if (!receiver_line_.number && receiver_line_.rest.empty())
         receiver_line_.number = text::kReceiverFirmware;

@@ -19,6 +19,8 @@
 #include "ui/engine_host.h"
 #include "ui/message_box.h"
 #include "ui/pages/lighting_ids.h"
+#include "ui/pages/page_table.h"
+#include "ui/report_state.h"
 #include "ui/ui_ids.h"
 
 namespace tarnwick::ui {
@@ -32,10 +34,6 @@ constexpr int kAreaTop = 80;
 constexpr int kColourFieldChars = 3;
 constexpr int kHeadingFont = 16;
 
-struct FixedText {
-    int id;
-    int number;
-};
 constexpr FixedText kTitles[] = {
     {kTitle, text::kLightingTitle},
     {kModeLabel, text::kEffectLabel},
@@ -48,10 +46,6 @@ constexpr FixedText kTitles[] = {
 };
 
 // Rectangles inside the settings area, unscaled (500 wide; 658 high with every group).
-struct Placement {
-    int id;
-    DUI::Rect rect;
-};
 constexpr Placement kPlacements[] = {
     {kCaption, {0, 0, 500, 44}},
     {kTitle, {20, 0, 400, 44}},
@@ -191,9 +185,7 @@ void LightingPage::PlaceBackground() {
 }
 
 void LightingPage::ApplyTexts() {
-    for (const FixedText& fixed : kTitles)
-        if (auto* control = window_.GetControlAs<DUI::MControlFont>(fixed.id))
-            control->SetTitle(window_.Text(fixed.number));
+    ApplyTitles(window_, kTitles);
     if (DUI::MControl* reset = window_.GetControl(kReset))
         reset->SetTooltip(window_.Text(text::kResetLightingCaption));
     // The mode names and the value labels are composed texts: the page is filled again.
@@ -247,6 +239,7 @@ bool LightingPage::ApplyLightMode() {
     window_.engine().worker().SetCurrentLightEffect(current_mode_);
     features_ = row.config_func;
     ShowGroups(row);
+    ReportState("light-mode");
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/input/key_capture.h"
 #include "ui/message_box.h"
 #include "ui/pages/macro_page_ids.h"
+#include "ui/pages/page_table.h"
 #include "ui/ui_ids.h"
 
 namespace tarnwick::ui {
@@ -20,12 +21,9 @@ namespace {
 
 using namespace macro_ids;
 
-struct Placed {
-    int id;
-    DUI::Rect rect;  // window coordinates at the design height (788)
-};
 // Three columns right of the tab column: macros, events, recording and settings with the editor.
-constexpr Placed kPlaces[] = {
+// Window coordinates at the design height (788).
+constexpr Placement kPlaces[] = {
     {kPageBackground, {216, 108, 1285, 680}},   {kTitle, {231, 62, 900, 104}},
     {kListHeading, {231, 116, 471, 146}},       {kMacroList, {231, 152, 471, 616}},
     {kNewMacro, {231, 628, 346, 664}},          {kDeleteMacro, {356, 628, 471, 664}},
@@ -46,10 +44,6 @@ constexpr Placed kPlaces[] = {
     {kMoveUp, {1065, 552, 1093, 580}},          {kMoveDown, {1103, 552, 1131, 580}},
 };
 
-struct FixedText {
-    int id;
-    int number;
-};
 constexpr FixedText kTitles[] = {
     {kTitle, text::kMacroPageTitle},
     {kListHeading, text::kMacroListHeading},
@@ -207,7 +201,7 @@ void MacroPage::Layout(int /*w*/, int /*h*/, double vertical_scale) {
     auto scaled = [vertical_scale](int y) {
         return kBandHeight + static_cast<int>((y - kBandHeight) * vertical_scale);
     };
-    for (const Placed& placed : kPlaces) {
+    for (const Placement& placed : kPlaces) {
         DUI::MControl* control = window_.GetControl(placed.id);
         if (!control) continue;
         const int top = scaled(placed.rect.top);

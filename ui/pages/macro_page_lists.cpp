@@ -25,6 +25,7 @@
 #include "ui/pages/macro_page_ids.h"
 #include "ui/pages/macro_selector.h"
 #include "ui/pages/record_edit_dlg.h"
+#include "ui/report_state.h"
 #include "ui/ui_ids.h"
 
 namespace tarnwick::ui {
@@ -185,6 +186,7 @@ void MacroPage::NewMacro() {
     list->SetCurSel(list->GetCount() - 1);
     if (MacroSelector* selector = Selector()) selector->SelectMacroAt(list->GetCount() - 1);
     ShowMacro(macro_id);
+    ReportState("macro-added");
 }
 
 void MacroPage::DeleteSelectedMacro() {
@@ -289,6 +291,7 @@ void MacroPage::InsertMacroAction(int command) {
         return;
     }
     SaveMacroEvents();
+    ReportState("event-inserted");
 }
 
 void MacroPage::ApplyInsertPlan(const std::vector<macros::EventItem>& items, int position) {
@@ -486,6 +489,7 @@ void MacroPage::OpenEditor(int index) {
             for (const macros::MouseButtonChoice& choice : macros::MouseButtonChoices())
                 if (choice.bit == item.value) box->SelectData(choice.data);
         }
+    ReportState("event-editor");
 }
 
 void MacroPage::SetEditorKind(int kind) {

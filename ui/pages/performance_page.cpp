@@ -24,6 +24,7 @@
 #include "store/setting_keys.h"
 #include "ui/device_main_dlg.h"
 #include "ui/engine_host.h"
+#include "ui/pages/page_table.h"
 #include "ui/pages/performance_ids.h"
 #include "ui/ui_ids.h"
 
@@ -42,10 +43,6 @@ constexpr int kSensorHelpTexts[] = {text::kSensorHelpLine1, text::kSensorHelpLin
                                     text::kSensorHelpLine7, text::kSensorHelpLine8};
 constexpr int kSensorSwitchTexts[] = {text::kAngleSnapping, text::kRippleControl, text::kMotionSync};
 
-struct FixedText {
-    int id;
-    int number;
-};
 constexpr FixedText kTitles[] = {
     {kIdDpiHeading, text::kDpiStagesHeading},
     {kIdStageCountLabel, text::kStageCountLabel},
@@ -223,12 +220,8 @@ void PerformancePage::Layout(int w, int /*h*/, double vertical_scale) {
 
 void PerformancePage::ApplyTexts() {
     if (!container_) return;
-    for (const FixedText& fixed : kTitles)
-        if (auto* control = window_.GetControlAs<DUI::MControlFont>(fixed.id))
-            control->SetTitle(window_.Text(fixed.number));
-    for (const FixedText& fixed : kTooltips)
-        if (DUI::MControl* control = window_.GetControl(fixed.id))
-            control->SetTooltip(window_.Text(fixed.number));
+    ApplyTitles(window_, kTitles);
+    ApplyTooltips(window_, kTooltips);
     for (int i = 0; i < 3; ++i)
         if (sensor_switches_[i]) sensor_switches_[i]->SetTitle(window_.Text(kSensorSwitchTexts[i]));
     std::string help;

@@ -23,6 +23,7 @@
 #include "device/sensor_limits.h"
 #include "device/worker/device_view.h"
 #include "device/worker/device_worker.h"
+#include "device/worker/engine.h"
 #include "sim/sim_backend.h"
 #include "store/config_store.h"
 #include "support/temp_dir.h"
@@ -30,9 +31,8 @@
 namespace tarnwick::testing {
 
 inline std::shared_ptr<DeviceCatalog> LoadTestCatalog(const std::filesystem::path& program_folder) {
-    auto catalog = std::make_shared<DeviceCatalog>();
-    catalog->Load(program_folder, program_folder / "skins", nullptr);
-    return catalog;
+    return std::make_shared<DeviceCatalog>(
+        LoadDeviceCatalog(program_folder, program_folder / "skins").catalog);
 }
 
 // Every view call as one line of text, in call order.
@@ -162,29 +162,14 @@ class WorkerFixture {
                            std::filesystem::path program_folder = SourceDir() / "data")
         : program_folder_(std::move(program_folder)),
           registry_(temp_.path() / "registry.ini", "SOFTWARE\\Tarnwick"),
-          catalog_holder_(LoadTestCatalog(program_folder_)),
-          catalog_(*catalog_holder_) {
-        registry_.ReadInt(kRegLcid);  // creates the key, as start-up does
-        registry_.WriteInt(kRegDeviceType, kUnmatchedDeviceType);
-        std::filesystem::create_directories(temp_.path() / "data" / "db");  // start-up makes it
-        store_.SetDataFolder((temp_.path() / "data").string() + "/");
-        store_.SetVariant(variant);
-        // The manager drives the simulator the test keeps; a request whose command byte is
-        // drop_command_ never reaches the mouse (so it is never answered).
-        auto backend = std::make_shared<ForwardingBackend>(
-            ForwardingBackend::Borrow(sim_), [this](const std::uint8_t* data, std::size_t length) {
-                return length <= 1 || data[1] != drop_command_;
-            });
-        manager_ = std::make_unique<HidDeviceManager>(backend, [](std::chrono::milliseconds) {});
-        WorkerParts parts{*manager_, store_,
-                          catalog_,  description_,
-                          view_,     registry_,
-                          TestText,  program_folder_,
-                          variant,   [this](std::chrono::milliseconds pause) { RecordPause(pause); }};
-        worker_ = std::make_unique<DeviceWorker>(std::move(parts));
-    }
+          engine_(MakeEngine(variant)),
+          store_(engine_->store()),
+          catalog_(engine_->catalog()),
+          description_(engine_->description()),
+          manager_(&engine_->manager()),
+          worker_(&engine_->worker()) {}
 
-    ~WorkerFixture() { worker_.reset(); }
+    ~WorkerFixture() { engine_.reset(); }
 
     sim::SimMouseConfig MouseConfig() const {
         sim::SimMouseConfig config;
@@ -232,15 +217,36 @@ class WorkerFixture {
     AppRegistry registry_;
     std::atomic<int> drop_command_{-1};
     sim::SimBackend sim_;
-    ConfigStore store_;
-    std::shared_ptr<DeviceCatalog> catalog_holder_;
-    const DeviceCatalog& catalog_;
-    DeviceDescription description_;
     RecordingView view_;
-    std::unique_ptr<HidDeviceManager> manager_;
-    std::unique_ptr<DeviceWorker> worker_;
+    std::unique_ptr<Engine> engine_;
+    ConfigStore& store_;
+    const DeviceCatalog& catalog_;
+    DeviceDescription& description_;
+    HidDeviceManager* manager_;
+    DeviceWorker* worker_;
 
   private:
+    std::unique_ptr<Engine> MakeEngine(Variant variant) {
+        registry_.ReadInt(kRegLcid);  // creates the key, as start-up does
+        registry_.WriteInt(kRegDeviceType, kUnmatchedDeviceType);
+        std::filesystem::create_directories(temp_.path() / "data" / "db");  // start-up makes it
+        EngineConfig config;
+        config.variant = variant;
+        config.program_folder = program_folder_;
+        config.user_data_folder = temp_.path() / "data";
+        config.registry = &registry_;
+        config.texts = TestText;
+        // The manager drives the simulator the test keeps; a request whose command byte is
+        // drop_command_ never reaches the mouse (so it is never answered).
+        config.backend = std::make_shared<ForwardingBackend>(
+            ForwardingBackend::Borrow(sim_), [this](const std::uint8_t* data, std::size_t length) {
+                return length <= 1 || data[1] != drop_command_;
+            });
+        config.transport_pause = [](std::chrono::milliseconds) {};
+        config.worker_pause = [this](std::chrono::milliseconds pause) { RecordPause(pause); };
+        return std::make_unique<Engine>(
+            std::move(config), LoadDeviceCatalog(program_folder_, program_folder_ / "skins").catalog, view_);
+    }
     void RecordPause(std::chrono::milliseconds pause) {
         std::lock_guard guard(pause_mutex_);
         pauses_.push_back(pause);

@@ -45,6 +45,8 @@ TEST_F(ButtonsPageTest, PlaceholderButtonsStandUntilADescriptionIsLoaded) {
     options.start_worker = false;  // no device is looked for, so no description arrives
     window_ = std::make_unique<DeviceMainDlg>(std::move(options));
     ASSERT_TRUE(window_->CreateMainWindow(false));
+    // Pages are made when first needed: asking for this one makes it.
+    ASSERT_NE(window_->FindPage<ButtonsPage>(), nullptr);
     ASSERT_EQ(List()->GetItemCount(), 6);
     const int key_codes[] = {0, 2, 1, 3, 4, 7};
     for (int i = 0; i < 6; ++i) {

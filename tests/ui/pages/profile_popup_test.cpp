@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <deque>
 
 #include "facette/d_list_box.h"
 #include "features/profiles/profile_file.h"
@@ -97,32 +98,9 @@ class ProfilePopupTest : public PageTest {
         return WaitUntil([this, rate] { return Mouse().report_rate == rate; }) && Settle();
     }
 
-    // Once Qt's file dialog shows, types `path` into its name field and presses its accept
-    // button; a question whether to replace the file is answered with yes.
-    void AnswerFileDialog(const std::filesystem::path& path, int tries = 2000) {
-        std::weak_ptr<bool> alive = alive_;
-        QTimer::singleShot(10, [this, alive, path, tries] {
-            if (alive.expired()) return;
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* question = qobject_cast<QMessageBox*>(modal)) {
-                replace_questions_++;
-                question->button(QMessageBox::Yes)->click();
-                return;
-            }
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog) {
-                if (tries > 0) AnswerFileDialog(path, tries - 1);
-                return;
-            }
-            dialogs_.push_back(dialog->nameFilters().join(";").toStdString());
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path.string()));
-            auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-            const bool save = dialog->acceptMode() == QFileDialog::AcceptSave;
-            // Saving over a file asks first; the answer comes from this same helper.
-            if (save) AnswerFileDialog(path, tries);
-            buttons->button(save ? QDialogButtonBox::Save : QDialogButtonBox::Open)->click();
-        });
-    }
+    // The next Qt file dialog that shows gets `path` typed into its name field and its accept
+    // button pressed; a question whether to replace the file is answered with yes.
+    void AnswerFileDialog(const std::filesystem::path& path) { answers_.paths.push_back(path); }
     // Once a message box shows, notes its text and presses OK.
     void AnswerMessage(int tries = 2000) {
         std::weak_ptr<bool> alive = alive_;
@@ -139,9 +117,47 @@ class ProfilePopupTest : public PageTest {
     }
 
     tarnwick::testing::TempDir files_;
-    std::vector<std::string> dialogs_;   // the filters of the file dialogs answered
+    // Answers Qt's file dialogs when they show (not on a timer, which could see a dialog
+    // again after its answer and before its replace question shows).
+    class DialogAnswers : public QObject {
+      public:
+        std::deque<std::filesystem::path> paths;  // one per file dialog still to come
+        std::vector<std::string> filters;         // the filters of the file dialogs answered
+        int replace_questions = 0;
+
+      protected:
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() != QEvent::Show) return false;
+            if (auto* question = qobject_cast<QMessageBox*>(object);
+                question && qobject_cast<QFileDialog*>(question->parentWidget())) {
+                ++replace_questions;
+                QTimer::singleShot(0, question, [question] { question->button(QMessageBox::Yes)->click(); });
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(object); dialog && !paths.empty()) {
+                filters.push_back(dialog->nameFilters().join(";").toStdString());
+                const QString path = QString::fromStdString(paths.front().string());
+                paths.pop_front();
+                QTimer::singleShot(0, dialog, [dialog, path] {
+                    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+                    const bool save = dialog->acceptMode() == QFileDialog::AcceptSave;
+                    dialog->findChild<QDialogButtonBox*>("buttonBox")
+                        ->button(save ? QDialogButtonBox::Save : QDialogButtonBox::Open)
+                        ->click();
+                });
+            }
+            return false;
+        }
+    };
+    void SetUp() override {
+        PageTest::SetUp();
+        qApp->installEventFilter(&answers_);
+    }
+    void TearDown() override {
+        qApp->removeEventFilter(&answers_);
+        PageTest::TearDown();
+    }
+
+    DialogAnswers answers_;
     std::vector<std::string> messages_;  // the texts of the message boxes answered
-    int replace_questions_ = 0;
 };
 
 TEST_F(ProfilePopupTest, OpensAboveTheButtonWithTheShownNamesAndTheActiveProfileCurrent) {
@@ -234,7 +250,7 @@ TEST_F(ProfilePopupTest, ExportThenImportThroughTheFileDialogs) {
     AnswerFileDialog(file);
     ASSERT_TRUE(DUI::Testing::Click(Popup()->GetControl(kIdProfileExport)));
     ASSERT_TRUE(WaitUntil([&file] { return std::filesystem::exists(file); }));
-    EXPECT_EQ(dialogs_, std::vector<std::string>{"Profile (*.xml)"});
+    EXPECT_EQ(answers_.filters, std::vector<std::string>{"Profile (*.xml)"});
     const std::string saved = ReadText(file);
     EXPECT_NE(saved.find("<profileinfo name=\"Profile 1\""), std::string::npos);
     EXPECT_NE(saved.find("<DPI1 value=\"1200\""), std::string::npos);
@@ -243,7 +259,7 @@ TEST_F(ProfilePopupTest, ExportThenImportThroughTheFileDialogs) {
     ASSERT_TRUE(OpenPopup());
     AnswerFileDialog(file);
     ASSERT_TRUE(DUI::Testing::Click(Popup()->GetControl(kIdProfileExport)));
-    ASSERT_TRUE(WaitUntil([this] { return replace_questions_ == 1; }));
+    ASSERT_TRUE(WaitUntil([this] { return answers_.replace_questions == 1; }));
     ASSERT_TRUE(WaitClosed());
 
     ASSERT_TRUE(Store().SetValue(1, setting::DpiGroupValue(0), "3000"));
@@ -252,7 +268,7 @@ TEST_F(ProfilePopupTest, ExportThenImportThroughTheFileDialogs) {
     AnswerFileDialog(file);
     ASSERT_TRUE(DUI::Testing::Click(Popup()->GetControl(kIdProfileImport)));
     ASSERT_TRUE(WaitUntil([this] { return StoredName(1) == "Saved"; }));
-    EXPECT_EQ(dialogs_.back(), "MouseKey (*.xml)");
+    EXPECT_EQ(answers_.filters.back(), "MouseKey (*.xml)");
     ASSERT_TRUE(WaitMouseRate(k125Hz));
     EXPECT_EQ(Stored(1, setting::DpiGroupValue(0)), "1200");
     EXPECT_EQ(Mouse().dpi_raw_x[0], 24);  // 1200 DPI on sensor 0x11

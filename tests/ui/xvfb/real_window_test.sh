@@ -54,6 +54,16 @@ grab_changed() {
 # reported <n> <state>: the program has applied window state <state> at least <n> times
 times_reported() { grep -c "^state $1\$" "$scratch/first.log"; }
 reported() { [ "$(times_reported "$2")" -ge "$1" ]; }
+# has_popup <title pattern>: a pop-up (menu, list) with that title is shown
+has_popup() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)" ]; }
+# choose_tab <position> <y>: clicks the tab at <y> in the tab column and waits until the window
+# has shown the tab's page (made the first time)
+choose_tab() {
+    local shown
+    shown=$(times_reported "tab-$1")
+    click "$window" 100 "$2"
+    wait_for 20 reported $((shown + 1)) "tab-$1"
+}
 
 TARNWICK_REPORT_STATE=1 "$program" --simulate -hide >"$scratch/first.log" 2>&1 &
 pid=$!
@@ -78,43 +88,48 @@ if [ -n "$window" ]; then
     wait_for 20 reported $((before + 1)) device-views || fail "clicking the mouse did not enter its pages"
     grab_changed "$window" "$out/main-device-view.png" "$out/main-device-list.png" ||
         fail "no picture of the device view"
-    # The page pictures below still wait fixed times for the pages, the mode list and the save
-    # tip; they assert nothing but the pictures.
+    # Each page picture waits for the state the clicks lead to, then until the window holds still.
+    before=$(times_reported key-panel)
     click "$window" 346 234  # the second row of the key page's button list
     click "$window" 687 513  # "Keyboard key": opens the key panel
-    sleep 0.5
-    "$grab" "$window" "$out/page-buttons.png" || fail "no picture of the key assignment page"
+    wait_for 20 reported $((before + 1)) key-panel || fail "the key panel did not open"
+    grab_changed "$window" "$out/page-buttons.png" "" || fail "no picture of the key assignment page"
     # The tab column starts at y 170 with items 60 high: performance is the third, lighting the
     # fifth, device the sixth.
-    click "$window" 100 320
-    sleep 1
-    "$grab" "$window" "$out/page-performance.png" || fail "no picture of the performance page"
-    click "$window" 100 380  # the macro tab
-    sleep 0.5
+    choose_tab 2 320 || fail "the performance page did not show"
+    grab_changed "$window" "$out/page-performance.png" "$out/page-buttons.png" ||
+        fail "no picture of the performance page"
+    choose_tab 3 380 || fail "the macro page did not show"
+    before=$(times_reported macro-added)
     click "$window" 288 646  # "New macro", twice
-    sleep 0.3
+    wait_for 20 reported $((before + 1)) macro-added || fail "the first new macro did not show"
     click "$window" 288 646
-    sleep 0.3
+    wait_for 20 reported $((before + 2)) macro-added || fail "the second new macro did not show"
     for item in 505 569; do  # the insert menu opens above its button: left click, right click
+        before=$(times_reported event-inserted)
         click "$window" 566 646
-        sleep 0.5
+        wait_for 20 has_popup '^Menu Window$' || fail "the insert menu did not open"
         click "$window" 580 "$item"
-        sleep 0.3
+        wait_for 20 reported $((before + 1)) event-inserted || fail "the menu did not insert an event"
     done
+    before=$(times_reported event-editor)
     click "$window" 600 199  # the first event: the editor shows it
-    sleep 0.3
-    "$grab" "$window" "$out/page-macros.png" || fail "no picture of the macro page"
-    click "$window" 100 440
-    sleep 1
-    # Breathing, the mode with every group: open the mode box, choose its second item.
+    wait_for 20 reported $((before + 1)) event-editor || fail "the event editor did not open"
+    grab_changed "$window" "$out/page-macros.png" "" || fail "no picture of the macro page"
+    choose_tab 4 440 || fail "the lighting page did not show"
+    # Breathing, the mode with every group: open the mode box, choose its second item, and wait
+    # until the save tip that the change brings has closed again.
+    before=$(times_reported light-mode)
+    tips=$(times_reported save-tip-hidden)
     click "$window" 545 167
-    sleep 0.5
+    wait_for 20 has_popup '^ComboWnd$' || fail "the mode box did not open"
     click "$window" 545 244
-    sleep 2.5  # past the save tip
-    "$grab" "$window" "$out/page-lighting.png" || fail "no picture of the lighting page"
-    click "$window" 100 500
-    sleep 1
-    "$grab" "$window" "$out/page-device.png" || fail "no picture of the device page"
+    wait_for 20 reported $((before + 1)) light-mode || fail "choosing a mode did not show it"
+    wait_for 20 reported $((tips + 1)) save-tip-hidden || fail "the save tip did not close"
+    grab_changed "$window" "$out/page-lighting.png" "" || fail "no picture of the lighting page"
+    choose_tab 5 500 || fail "the device page did not show"
+    grab_changed "$window" "$out/page-device.png" "$out/page-lighting.png" ||
+        fail "no picture of the device page"
     if [ -n "$simulator" ]; then
         before=$(times_reported no-device)
         click "$simulator" 130 116  # "Unplug cable"

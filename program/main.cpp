@@ -24,6 +24,7 @@
 #include "platform/user_folders.h"
 #include "ui/device_main_dlg.h"
 #include "ui/sim_control_dlg.h"
+#include "ui/simulated_devices.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     window_options.user_data_folder = context.user_data_folder;
     window_options.registry = context.registry.get();
     window_options.simulate = HasSwitch(argc, argv, kSimulateSwitch);
+    window_options.simulation = tarnwick::ui::MakeSimulatedDevices;
     window_options.autostart_file = tarnwick::AutostartFile(context.app_name);
     window_options.executable = QCoreApplication::applicationFilePath().toStdString();
 

@@ -1,6 +1,8 @@
 // CDeviceList; see c_device_list.h.
 #include "facette/c_device_list.h"
 
+#include <algorithm>
+
 #include "facette/manager.h"
 #include "facette/skin_paint.h"
 
@@ -219,6 +221,23 @@ void CDeviceList::OnMouseMove(Point pos) {
 void CDeviceList::OnMouseLeave() {
     hover_ = -1;
     UpdateControl();
+}
+
+bool CDeviceList::OnNavKey(NavKey key) {
+    if (key == NavKey::Activate) {
+        if (selected_ < 0) return false;
+        Notify(kNotifyClick, items_[size_t(selected_)].type);
+        return true;
+    }
+    if (!IsListMove(key)) return false;
+    // Left and Right step one card, Up and Down one row of cards.
+    const int row = key == NavKey::Up || key == NavKey::Down ? CardsPerRow() : 1;
+    const int count = GetDeviceCount();
+    const int next = key == NavKey::Home || key == NavKey::End
+                         ? StepIndex(selected_, count, key)
+                         : std::clamp(selected_ < 0 ? 0 : selected_ + NavDirection(key) * row, 0, count - 1);
+    if (count > 0) SetSelectIndex(next);
+    return true;
 }
 
 std::string CDeviceList::GetDeviceName(int index) const {

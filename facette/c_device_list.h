@@ -51,7 +51,12 @@ class CDeviceList : public MControlFont {
     // Where the card at `index` is drawn (local coordinates); empty when not on this page.
     Rect GetCardRect(int index) const;
 
+    bool TakesFocus() const override { return true; }
+
   protected:
+    // Arrow keys move the selection (page by page as needed); Enter or Space enters the selected
+    // device as a click on its card does.
+    bool OnNavKey(NavKey key) override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
     void OnMouseMove(Point pos) override;

@@ -234,4 +234,19 @@ void CRecordList::OnMouseUp(Point pos, int button) {
     Notify(button == kMouseRight || more ? kNotifyItemMenu : kNotifyClick, index);
 }
 
+bool CRecordList::OnNavKey(NavKey key) {
+    if (key == NavKey::Activate) {
+        if (selected_ < 0) return false;
+        Notify(kNotifyItemMenu, selected_);
+        return true;
+    }
+    if (!IsListMove(key)) return false;
+    const int next = StepIndex(selected_, GetItemCount(), key);
+    if (next >= 0 && next != selected_) {
+        SetCurSel(next);
+        Notify(kNotifyClick, next);
+    }
+    return true;
+}
+
 }  // namespace DUI

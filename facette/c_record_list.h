@@ -59,7 +59,12 @@ class CRecordList : public MControlFont {
     Rect GetMoreMarkRect(int index) const;
     int GetFirstVisible() const { return first_; }
 
+    bool TakesFocus() const override { return true; }
+
   protected:
+    // Arrow keys choose the neighbouring event as a click would; Enter or Space asks for the
+    // selected event's menu.
+    bool OnNavKey(NavKey key) override;
     void Init() override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;

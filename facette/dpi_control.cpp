@@ -43,6 +43,7 @@ class DpiEditFilter : public QObject {
 
 void DPIControl::Init() {
     edit_ = new QLineEdit(Widget());
+    edit_->setFocusPolicy(Qt::ClickFocus);  // Tab reaches it through the control
     edit_->setFrame(false);
     edit_->setAlignment(Qt::AlignCenter);
     edit_->setMaxLength(kMaxDigits);
@@ -173,6 +174,34 @@ void DPIControl::OnMouseUp(Point pos, int button) {
         Notify(kNotifyClick, index);
         return;
     }
+}
+
+bool DPIControl::OnNavKey(NavKey key) {
+    if (EditHasFocus()) {
+        // Enter in the field has confirmed already (returnPressed); Escape steps back out.
+        if (key == NavKey::Escape) Widget()->setFocus(Qt::OtherFocusReason);
+        return key == NavKey::Activate || key == NavKey::Escape;
+    }
+    if (key == NavKey::Activate) {
+        if (selected_ < 0 && GetItemCount() > 0) {
+            SetSelectItem(0);
+            Notify(kNotifyClick, selected_);
+        }
+        if (selected_ < 0) return false;
+        edit_->setFocus(Qt::TabFocusReason);
+        edit_->selectAll();
+        return true;
+    }
+    const int step = key == NavKey::Left || key == NavKey::Up      ? -1
+                     : key == NavKey::Right || key == NavKey::Down ? 1
+                                                                   : 0;
+    if (step == 0 || GetItemCount() == 0) return false;
+    const int next = std::clamp(selected_ < 0 ? 0 : selected_ + step, 0, GetItemCount() - 1);
+    if (next != selected_) {
+        SetSelectItem(next);
+        Notify(kNotifyClick, next);
+    }
+    return true;
 }
 
 void DPIControl::OnPaint(QPainter& painter) {

@@ -42,8 +42,12 @@ class DPIControl : public MControlFont {
     Rect GetItemRect(int index) const;
     Rect GetColorRect(int index) const;
     QLineEdit* LineEdit() const { return edit_; }
+    bool TakesFocus() const override { return true; }
 
   protected:
+    // Left and Right choose the neighbouring stage as a click would; Enter or Space moves into
+    // the value field (Enter there confirms, Escape comes back to the stages).
+    bool OnNavKey(NavKey key) override;
     void Init() override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;

@@ -27,8 +27,13 @@ class DPISlider : public MControlFont {
     int XOfPos(int position) const;
     int PosOfX(int x) const;
 
+    bool TakesFocus() const override { return true; }
+
   protected:
     void OnPaint(QPainter& painter) override;
+    // Arrow keys move one step, Page Up and Page Down a tenth, Home and End to the ends; each
+    // key ends as a release does (kNotifyDragging, then kNotifyClick with the new position).
+    bool OnNavKey(NavKey key) override;
     void OnMouseDown(Point pos, int button) override;
     void OnMouseMove(Point pos) override;
     void OnMouseUp(Point pos, int button) override;

@@ -102,4 +102,40 @@ void LightSlider::OnPaint(QPainter& painter) {
     painter.drawEllipse(QPointF(thumb, middle), half, half);
 }
 
+bool LightSlider::OnNavKey(NavKey key) {
+    const int page = std::max(1, maximum_ / 10);
+    int target = position_;
+    switch (key) {
+        case NavKey::Left:
+        case NavKey::Down:
+            target -= 1;
+            break;
+        case NavKey::Right:
+        case NavKey::Up:
+            target += 1;
+            break;
+        case NavKey::PageDown:
+            target -= page;
+            break;
+        case NavKey::PageUp:
+            target += page;
+            break;
+        case NavKey::Home:
+            target = 0;
+            break;
+        case NavKey::End:
+            target = maximum_;
+            break;
+        default:
+            return false;
+    }
+    target = std::clamp(target, 0, maximum_);
+    if (target == position_ || dragging_) return true;
+    position_ = target;
+    UpdateControl();
+    Notify(kNotifyDragging, position_);
+    Notify(kNotifyClick, position_);
+    return true;
+}
+
 }  // namespace DUI

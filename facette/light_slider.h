@@ -18,8 +18,13 @@ class LightSlider : public MControl {
     // Local x of the centre of a position's thumb (for tests and the layout of step labels).
     int ThumbCentre(int position) const;
 
+    bool TakesFocus() const override { return true; }
+
   protected:
     void OnPaint(QPainter& painter) override;
+    // Arrow keys move one step, Page Up and Page Down a tenth, Home and End to the ends; each
+    // key ends as a release does (kNotifyDragging, then kNotifyClick with the new position).
+    bool OnNavKey(NavKey key) override;
     void OnMouseDown(Point pos, int button) override;
     void OnMouseMove(Point pos) override;
     void OnMouseUp(Point pos, int button) override;

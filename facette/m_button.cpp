@@ -1,6 +1,9 @@
 // The buttons; see m_button.h.
 #include "facette/m_button.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "facette/m_dialog.h"
 #include "facette/manager.h"
 #include "facette/skin_paint.h"
@@ -18,6 +21,25 @@ void UncheckGroup(T* self) {
         if (other != nullptr && other != self && other->GetGroup() == self->GetGroup())
             other->SetCheck(false);
     }
+}
+
+// The other member of the group `step` places before or after `self` in the order the controls
+// were made (which the pages keep as their reading order), wrapping; nullptr without a group.
+template <typename T>
+T* GroupNeighbour(T* self, int step) {
+    MDialog* owner = self->GetOwner();
+    if (owner == nullptr || self->GetGroup().empty() || step == 0) return nullptr;
+    std::vector<T*> group;
+    for (const auto& control : owner->GetControls()) {
+        auto* member = dynamic_cast<T*>(control.get());
+        if (member != nullptr && member->GetGroup() == self->GetGroup() &&
+            (member == self || (member->IsShown() && member->IsEnabled())))
+            group.push_back(member);
+    }
+    const auto at = std::find(group.begin(), group.end(), self);
+    if (group.size() < 2 || at == group.end()) return nullptr;
+    const auto count = static_cast<std::ptrdiff_t>(group.size());
+    return group[size_t(((at - group.begin()) + step + count) % count)];
 }
 
 }  // namespace
@@ -62,6 +84,12 @@ void MButton::OnMouseUp(Point, int button) {
     if (button == kMouseLeft) OnClicked();
 }
 
+bool MButton::OnNavKey(NavKey key) {
+    if (key != NavKey::Activate) return false;
+    OnClicked();
+    return true;
+}
+
 void MButton2::SetCheck(bool checked) {
     checked_ = checked;
     UpdateControl();
@@ -82,6 +110,18 @@ void MButton3::OnClicked() {
 
 void CImageButton::OnMouseUp(Point, int button) {
     if (button == kMouseLeft) Notify(kNotifyClick, 0);
+}
+
+bool CImageButton::OnNavKey(NavKey key) {
+    if (key != NavKey::Activate) return false;
+    Notify(kNotifyClick, 0);
+    return true;
+}
+
+bool CTextButton::OnNavKey(NavKey key) {
+    if (key != NavKey::Activate) return false;
+    Notify(kNotifyClick, 0);
+    return true;
 }
 
 CTextButton::CTextButton() {
@@ -168,6 +208,12 @@ void CCheckButton::OnMouseUp(Point, int button) {
     if (button == kMouseLeft) OnClicked();
 }
 
+bool CCheckButton::OnNavKey(NavKey key) {
+    if (key != NavKey::Activate) return false;
+    OnClicked();
+    return true;
+}
+
 void CCheckButton::OnClicked() {
     SetCheck(!checked_);
     Notify(kNotifyClick, checked_ ? 1 : 0);
@@ -181,6 +227,19 @@ void CRadioButton::SetCheck(bool checked) {
 void CRadioButton::OnClicked() {
     SetCheck(true);
     Notify(kNotifyClick, 1);
+}
+
+bool CRadioButton::OnNavKey(NavKey key) {
+    if (key == NavKey::Activate) {
+        OnClicked();
+        return true;
+    }
+    const int step = key == NavKey::Home || key == NavKey::End ? 0 : NavDirection(key);
+    CRadioButton* next = GroupNeighbour(this, step);
+    if (next == nullptr) return false;
+    next->OnFocus(true);
+    next->OnClicked();
+    return true;
 }
 
 // ---- CColorButton ----
@@ -213,9 +272,24 @@ void CColorButton::OnPaint(QPainter& painter) {
 }
 
 void CColorButton::OnMouseUp(Point, int button) {
-    if (button != kMouseLeft) return;
+    if (button == kMouseLeft) Choose();
+}
+
+void CColorButton::Choose() {
     SetCheck(true);
     Notify(kNotifyClick, std::intptr_t(color_));
+}
+
+bool CColorButton::OnNavKey(NavKey key) {
+    if (key == NavKey::Activate) {
+        Choose();
+        return true;
+    }
+    // Arrows only move the focus: a colour is applied when it is chosen.
+    CColorButton* next = GroupNeighbour(this, NavDirection(key));
+    if (next == nullptr) return false;
+    next->OnFocus(true);
+    return true;
 }
 
 }  // namespace DUI

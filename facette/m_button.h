@@ -16,10 +16,13 @@ class MButton : public MControlFont {
     // A label drawn left of the button face, `width` pixels wide (0: none).
     void SetLabel(const std::string& text, int width);
     const std::string& GetLabel() const { return label_; }
+    bool TakesFocus() const override { return true; }
 
   protected:
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
+    // Enter and Space click the button.
+    bool OnNavKey(NavKey key) override;
     int NumberOfFrames() const override { return 4; }
     virtual void OnClicked() { Notify(kNotifyClick, 0); }
     // Whether the face is drawn pressed without the mouse on it (checked buttons).
@@ -60,8 +63,12 @@ class MButton3 : public MButton {
 
 // An image-only button (four states side by side).
 class CImageButton : public MControl {
+  public:
+    bool TakesFocus() const override { return true; }
+
   protected:
     void OnMouseUp(Point pos, int button) override;
+    bool OnNavKey(NavKey key) override;
     int NumberOfFrames() const override { return 4; }
 };
 
@@ -69,10 +76,12 @@ class CImageButton : public MControl {
 class CTextButton : public MControlFont {
   public:
     CTextButton();
+    bool TakesFocus() const override { return true; }
 
   protected:
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
+    bool OnNavKey(NavKey key) override;
 };
 
 // A button with an icon before its title.
@@ -93,11 +102,13 @@ class CCheckButton : public MControlFont {
   public:
     virtual void SetCheck(bool checked);
     bool GetCheck() const { return checked_; }
+    bool TakesFocus() const override { return true; }
 
   protected:
     void Init() override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
+    bool OnNavKey(NavKey key) override;
     int NumberOfFrames() const override { return 4; }
     virtual void OnClicked();
     virtual const char* DefaultImage() const { return "btn_checkbox.png"; }
@@ -115,6 +126,8 @@ class CRadioButton : public CCheckButton {
 
   protected:
     void OnClicked() override;
+    // Arrow keys choose the previous or next button of the group, as a click on it would.
+    bool OnNavKey(NavKey key) override;
     const char* DefaultImage() const override { return "btn_radiobox.png"; }
 
   private:
@@ -131,12 +144,16 @@ class CColorButton : public MControl {
     const std::string& GetGroup() const { return group_; }
     void SetCheck(bool checked);
     bool GetCheck() const { return checked_; }
+    bool TakesFocus() const override { return true; }
 
   protected:
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
+    // Enter and Space choose the colour; arrow keys move to the neighbours of the group.
+    bool OnNavKey(NavKey key) override;
 
   private:
+    void Choose();
     ColorRef color_ = 0;
     std::string group_;
     bool checked_ = false;

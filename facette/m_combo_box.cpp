@@ -120,6 +120,15 @@ void MComboBox::OnClicked() {
     }
 }
 
+bool MComboBox::OnNavKey(NavKey key) {
+    if (key == NavKey::Up || key == NavKey::Down) {
+        const int next = current_ < 0 ? 0 : current_ + NavDirection(key);
+        if (next >= 0 && next < GetCount() && next != current_) OnChosen(next);
+        return true;
+    }
+    return MButton::OnNavKey(key);
+}
+
 void MComboBox::OnChosen(int index) {
     if (index < 0 || index >= GetCount()) return;
     SetCurSel(index);

@@ -41,6 +41,8 @@ class MComboBox : public MButton {
   protected:
     void OnPaint(QPainter& painter) override;
     void OnClicked() override;
+    // Enter and Space open the list; Up and Down choose the neighbouring item as the list would.
+    bool OnNavKey(NavKey key) override;
     virtual bool IsMarked() const { return false; }
 
   private:

@@ -2,6 +2,7 @@
 #include "facette/m_control.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextOption>
@@ -25,6 +26,40 @@ Point Pos(const QMouseEvent* event) {
     return Point{p.x(), p.y()};
 }
 
+// Keys with Ctrl or Alt held are shortcuts, never a control's own keys.
+NavKey ToNavKey(const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return NavKey::None;
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            return NavKey::Activate;
+        case Qt::Key_Left:
+            return NavKey::Left;
+        case Qt::Key_Right:
+            return NavKey::Right;
+        case Qt::Key_Up:
+            return NavKey::Up;
+        case Qt::Key_Down:
+            return NavKey::Down;
+        case Qt::Key_Home:
+            return NavKey::Home;
+        case Qt::Key_End:
+            return NavKey::End;
+        case Qt::Key_PageUp:
+            return NavKey::PageUp;
+        case Qt::Key_PageDown:
+            return NavKey::PageDown;
+        case Qt::Key_Escape:
+            return NavKey::Escape;
+        default:
+            return NavKey::None;
+    }
+}
+
+constexpr int kFocusMarkWidth = 2;
+constexpr qreal kFocusMarkRadius = 4;
+
 }  // namespace
 
 // ---- ControlWidget ----
@@ -44,6 +79,32 @@ void ControlWidget::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const PaintingControl painting(control_);
     control_->OnPaint(painter);
+    if (hasFocus() && control_->ShowsFocusMark()) {
+        const qreal inset = kFocusMarkWidth / 2.0;
+        painter.setPen(QPen(paint::FromArgb(Manager::m_select_color), kFocusMarkWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kFocusMarkRadius,
+                                kFocusMarkRadius);
+    }
+}
+
+void ControlWidget::keyPressEvent(QKeyEvent* event) {
+    const NavKey key = ToNavKey(event);
+    if (control_ != nullptr && key != NavKey::None && control_->IsEnabled() && control_->OnNavKey(key)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void ControlWidget::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ControlWidget::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void ControlWidget::mousePressEvent(QMouseEvent* event) {
@@ -120,6 +181,9 @@ void MControl::Attach(MDialog* owner, MControl* area, int id, const std::string&
     widget_->setGeometry(paint::ToQRect(rect_));
     widget_->setEnabled(enabled_);
     Init();
+    // Tab stops are chosen by the library (focus_order.h), never by Qt's own chain, so a window
+    // starts with nothing focused and a click keeps the focus where it was.
+    widget_->setFocusPolicy(Qt::NoFocus);
     ApplyVisibility();
 }
 

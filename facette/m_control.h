@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "facette/facette_types.h"
+#include "facette/nav_key.h"
 #include "facette/skin_palette.h"
 
 class QPainter;
@@ -51,6 +52,8 @@ class MControl {
     // Gives the keyboard focus to the control (true) or takes it away (false).
     virtual void OnFocus(bool focused = true);
     bool HasFocus() const;
+    // Whether Tab stops at the control (when shown and enabled): the controls that act on keys.
+    virtual bool TakesFocus() const { return false; }
     // Redraws the control; `relayout` also re-applies its rectangle.
     void UpdateControl(int repaint = 1, int relayout = 0);
 
@@ -84,6 +87,11 @@ class MControl {
     virtual void OnMouseLeave() {}
     virtual void OnResize() {}
     virtual void OnEnabledChanged() {}
+    // A key pressed while the control has the focus; true when the control used it. Keys it
+    // leaves go on to the window (Escape closes a dialog there).
+    virtual bool OnNavKey(NavKey /*key*/) { return false; }
+    // Whether the skin's focus mark is drawn around the control while it has the focus.
+    virtual bool ShowsFocusMark() const { return true; }
     // Controls that only show something let clicks through to what lies below.
     virtual bool IsInteractive() const { return true; }
     // Controls that follow a drag (sliders, the palette) also see a release outside themselves.

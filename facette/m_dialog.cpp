@@ -173,6 +173,10 @@ void MDialog::OnClose() {
     MWindow::OnClose();
 }
 
+void MDialog::OnEscape() {
+    if (IsModalRunning()) DoCancel();
+}
+
 void MDialog::OnDestroying() {
     if (modal_loop_ != nullptr) {
         if (!end_requested_) modal_result_ = kIdCancel;

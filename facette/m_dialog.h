@@ -91,6 +91,8 @@ class MDialog : public MWindow {
     void OnShownChanged(bool shown) override;
     // Ends a modal run with kIdCancel, then closes the window (CloseDialog).
     void OnClose() override;
+    // Escape ends a modal run with kIdCancel, as the close request does.
+    void OnEscape() override;
 
     // Drawing of the background (WindowWidget calls it).
     void PaintBackground(QPainter& painter);

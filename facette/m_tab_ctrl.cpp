@@ -1,6 +1,8 @@
 // MTabCtrl and MTabLayout; see m_tab_ctrl.h.
 #include "facette/m_tab_ctrl.h"
 
+#include <algorithm>
+
 #include "facette/m_dialog.h"
 #include "facette/manager.h"
 #include "facette/skin_paint.h"
@@ -128,6 +130,29 @@ void MTabCtrl::OnMouseUp(Point pos, int button) {
     if (button != kMouseLeft || position < 0) return;
     SetCurSel(position);
     Notify(kNotifyClick, position);
+}
+
+bool MTabCtrl::OnNavKey(NavKey key) {
+    std::vector<int> shown;
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (items_[size_t(i)].visible) shown.push_back(i);
+    if (shown.empty()) return false;
+    const auto at = std::find(shown.begin(), shown.end(), current_);
+    const int index = at == shown.end() ? -1 : int(at - shown.begin());
+    int next = index;
+    if (key == NavKey::Home) {
+        next = 0;
+    } else if (key == NavKey::End) {
+        next = int(shown.size()) - 1;
+    } else if (key == NavKey::Up || key == NavKey::Down || key == NavKey::Left || key == NavKey::Right) {
+        next = std::clamp(index + NavDirection(key), 0, int(shown.size()) - 1);
+    } else {
+        return false;
+    }
+    if (next == index) return true;
+    SetCurSel(shown[size_t(next)]);
+    Notify(kNotifyClick, current_);
+    return true;
 }
 
 void MTabCtrl::OnMouseMove(Point pos) {

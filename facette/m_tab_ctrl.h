@@ -29,8 +29,11 @@ class MTabCtrl : public MControlFont {
     void SetItemSize(int width, int height);
     // Where the tab at `position` is drawn (local coordinates), empty when hidden.
     Rect GetItemRect(int position) const;
+    bool TakesFocus() const override { return true; }
 
   protected:
+    // Arrow keys, Home and End choose a visible tab as a click on it would.
+    bool OnNavKey(NavKey key) override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
     void OnMouseMove(Point pos) override;

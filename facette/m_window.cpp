@@ -14,6 +14,7 @@
 #include <map>
 
 #include "facette/accessibility/accessibility.h"
+#include "facette/focus_order.h"
 #include "facette/m_dialog.h"
 #include "facette/manager.h"
 #include "facette/skin_paint.h"
@@ -91,7 +92,17 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent*) {
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
     if (window_ == nullptr) return;
     const KeyEvent key = ToKeyEvent(event, true);
-    if (!window_->PreTranslateMessage(key)) window_->OnKeyDown(key);
+    if (window_->PreTranslateMessage(key)) return;
+    window_->OnKeyDown(key);
+    // Escape that no control used closes the window's pop-up or dialog with its cancel result.
+    if (window_ != nullptr && event->key() == Qt::Key_Escape && !event->isAutoRepeat() &&
+        !window_->HoldsNavigationKeys())
+        window_->OnEscape();
+}
+
+bool WindowWidget::focusNextPrevChild(bool next) {
+    if (window_ != nullptr && window_->HoldsNavigationKeys()) return true;
+    return MoveFocus(this, next);
 }
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* event) {

@@ -92,6 +92,11 @@ class MWindow {
     virtual void OnSize(int /*width*/, int /*height*/) {}
     virtual void OnKeyDown(const KeyEvent& /*key*/) {}
     virtual void OnKeyUp(const KeyEvent& /*key*/) {}
+    // Escape reached the window (no control used it); dialogs end with their cancel result.
+    virtual void OnEscape() {}
+    // While true, Tab and Escape neither move the focus nor close anything in the window (a
+    // recording takes every key as it is typed).
+    virtual bool HoldsNavigationKeys() const { return false; }
     virtual int OnNcActivate(bool /*active*/) { return 1; }
     virtual void OnTimer(int /*id*/) {}
     // A close request arrived; the default destroys the window (CloseDialog).

@@ -37,6 +37,15 @@ class MacroListWheel : public QObject {
             list_->EndEdit(false);
             return true;
         }
+        // Enter ends the edit here, so it never reaches the list as a key of its own (which
+        // would ask for the row's menu).
+        if (event->type() == QEvent::KeyPress && list_->IsEditing()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                list_->EndEdit(true);
+                return true;
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -223,6 +232,22 @@ void MacroList::OnMouseDoubleClick(Point pos, int button) {
 void MacroList::OnEnabledChanged() {
     if (!IsEnabled() && editing_ >= 0) EndEdit(false);
     UpdateControl();
+}
+
+bool MacroList::OnNavKey(NavKey key) {
+    if (editing_ >= 0) return false;
+    if (key == NavKey::Activate) {
+        if (selected_ < 0) return false;
+        Notify(kNotifyMenu, selected_);
+        return true;
+    }
+    if (!IsListMove(key)) return false;
+    const int next = StepIndex(selected_, GetCount(), key);
+    if (next >= 0 && next != selected_) {
+        SetCurSel(next);
+        Notify(kNotifyClick, next);
+    }
+    return true;
 }
 
 }  // namespace DUI

@@ -45,7 +45,12 @@ class MacroList : public MControlFont {
     Rect GetItemRect(int index) const;
     Rect GetEditMarkRect(int index) const;
 
+    bool TakesFocus() const override { return true; }
+
   protected:
+    // Arrow keys choose the neighbouring row as a click would; Enter or Space asks for the
+    // selected row's menu (rename, delete, ...). Keys go to the name while it is edited.
+    bool OnNavKey(NavKey key) override;
     void Init() override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;

@@ -117,4 +117,14 @@ void MouseCtrl::OnMouseLeave() {
     UpdateControl();
 }
 
+bool MouseCtrl::OnNavKey(NavKey key) {
+    if (!IsListMove(key)) return false;
+    const int next = StepIndex(selected_, GetItemCount(), key);
+    if (next >= 0 && next != selected_) {
+        SetSelectItem(next);
+        Notify(kNotifyClick, next);
+    }
+    return true;
+}
+
 }  // namespace DUI

@@ -29,7 +29,11 @@ class MouseCtrl : public MControlFont {
     // The picture of the mouse drawn in the middle of the background (a skin file).
     void SetMousePicture(const std::string& file);
 
+    bool TakesFocus() const override { return true; }
+
   protected:
+    // Arrow keys choose the neighbouring item as a click on it would.
+    bool OnNavKey(NavKey key) override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
     void OnMouseMove(Point pos) override;

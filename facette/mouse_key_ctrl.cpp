@@ -1,6 +1,8 @@
 // MouseKeyCtrl; see mouse_key_ctrl.h.
 #include "facette/mouse_key_ctrl.h"
 
+#include <algorithm>
+
 #include "facette/skin_paint.h"
 
 namespace DUI {
@@ -125,6 +127,16 @@ void MouseKeyCtrl::OnMouseMove(Point pos) {
 void MouseKeyCtrl::OnMouseLeave() {
     hover_ = -1;
     UpdateControl();
+}
+
+bool MouseKeyCtrl::OnNavKey(NavKey key) {
+    if (!IsListMove(key)) return false;
+    const int next = StepIndex(selected_, GetItemCount(), key);
+    if (next >= 0 && next != selected_) {
+        SetSelectItem(next);
+        Notify(kNotifyClick, next);
+    }
+    return true;
 }
 
 }  // namespace DUI

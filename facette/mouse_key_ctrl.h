@@ -32,7 +32,11 @@ class MouseKeyCtrl : public MControlFont {
     // Where a row is drawn (local coordinates); empty when it lies outside the control.
     Rect GetItemRect(int index) const;
 
+    bool TakesFocus() const override { return true; }
+
   protected:
+    // Arrow keys choose the neighbouring row as a click on it would.
+    bool OnNavKey(NavKey key) override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
     void OnMouseMove(Point pos) override;

@@ -31,6 +31,7 @@ PopupList::PopupList(const QString& title, std::vector<PopupItem> items, int cur
       items_(std::move(items)),
       current_(current),
       on_done_(std::move(on_done)) {
+    hover_ = current_;  // the keys start from the item in use
     setWindowTitle(title);
     setObjectName(title);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -158,11 +159,18 @@ void PopupList::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Up:
             hover_ = std::max(0, hover_ - 1);
             break;
+        case Qt::Key_Home:
+            hover_ = ItemCount() > 0 ? 0 : -1;
+            break;
+        case Qt::Key_End:
+            hover_ = ItemCount() - 1;
+            break;
         case Qt::Key_Down:
             hover_ = std::min(ItemCount() - 1, hover_ + 1);
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+        case Qt::Key_Space:
             Choose(hover_);
             break;
         default:

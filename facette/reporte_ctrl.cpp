@@ -1,6 +1,8 @@
 // ReporteCtrl; see reporte_ctrl.h.
 #include "facette/reporte_ctrl.h"
 
+#include <algorithm>
+
 #include "facette/manager.h"
 #include "facette/skin_paint.h"
 
@@ -103,6 +105,16 @@ void ReporteCtrl::OnPaint(QPainter& painter) {
                            QRect(box.left() + kMark + 6, box.top(), box.width() - kMark - 6, box.height()),
                            Qt::AlignCenter, text);
     }
+}
+
+bool ReporteCtrl::OnNavKey(NavKey key) {
+    if (!IsListMove(key)) return false;
+    const int next = StepIndex(current_, GetCount(), key);
+    if (next >= 0 && next != current_) {
+        SetCurSel(next);
+        Notify(kNotifyClick, next);
+    }
+    return true;
 }
 
 }  // namespace DUI

@@ -29,7 +29,11 @@ class ReporteCtrl : public MControlFont {
     std::string GetTitle() const override;
     Rect GetItemRect(int index) const;
 
+    bool TakesFocus() const override { return true; }
+
   protected:
+    // Arrow keys choose the neighbouring item as a click on it would.
+    bool OnNavKey(NavKey key) override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
 

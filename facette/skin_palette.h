@@ -18,10 +18,15 @@ inline constexpr uint32_t kPanelHover = 0xFF2E333D;    // hovered parts
 inline constexpr uint32_t kPanelPressed = 0xFF15171B;  // pressed parts
 inline constexpr uint32_t kBorder = 0xFF343A45;        // frames and separators
 inline constexpr uint32_t kTextMain = 0xFFE8EAED;      // normal text
-inline constexpr uint32_t kTextDim = 0xFF8A9099;       // secondary text
+inline constexpr uint32_t kTextDim = 0xFF9AA0A9;       // secondary text (4.5:1 on raised parts)
 inline constexpr uint32_t kTextDisabled = 0xFF50555E;  // disabled text
 inline constexpr uint32_t kOnline = 0xFF3DDC84;        // device present
-inline constexpr uint32_t kWarning = 0xFFE5484D;       // low battery, faults
+inline constexpr uint32_t kWarning = 0xFFF27A7D;       // low battery, faults (4.5:1 on panels)
+// The light band behind the firmware dialog's notice, whose dark red the program fixes: on the
+// dark panels that red would not be readable.
+inline constexpr uint32_t kNoticeBack = 0xFFF4F1EC;
+inline constexpr int kNoticeBandTop = 8;
+inline constexpr int kNoticeBandBottom = 62;
 
 // Images with several states hold them side by side, in this order, each frame the same width.
 inline constexpr int kStateNormal = 0;

@@ -8,8 +8,10 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
+#include <QWindow>
 
 #include "facette/dpi_control.h"
+#include "facette/focus_order.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_control.h"
 #include "facette/m_edit.h"
@@ -183,6 +185,29 @@ bool PressKey(MControl* control, int qt_key) {
     QApplication::sendEvent(widget, &release);
     ProcessEvents();
     return true;
+}
+
+bool SendKey(MWindow* window, int qt_key, int modifiers) {
+    if (window == nullptr || window->Widget() == nullptr) return false;
+    QWidget* widget = window->Widget();
+    widget->activateWindow();
+    ProcessEvents();
+    // An open pop-up list takes the keys, as it grabs the keyboard on a display.
+    const std::vector<PopupList*> lists = PopupList::OpenLists();
+    QObject* target =
+        lists.empty() ? static_cast<QObject*>(widget->windowHandle()) : static_cast<QObject*>(lists.back());
+    if (target == nullptr) return false;
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QKeyEvent press(QEvent::KeyPress, qt_key, mods);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qt_key, mods);
+    QApplication::sendEvent(target, &release);
+    ProcessEvents();
+    return true;
+}
+
+MControl* FocusedControl(MWindow* window) {
+    return window != nullptr && window->Widget() != nullptr ? DUI::FocusedControl(window->Widget()) : nullptr;
 }
 
 bool ChooseComboItem(MComboBox* combo, int index) {

@@ -38,6 +38,12 @@ bool Unfocus(MControl* control);
 bool TypeText(MControl* control, const std::string& text);
 // Presses and releases one key (a Qt key code) on the focused part of the control.
 bool PressKey(MControl* control, int qt_key);
+// Presses and releases a key at the window, as the keyboard would: it reaches whatever has the
+// focus in the window (or the window itself), after the application's filters (the key capture).
+// `modifiers` are Qt keyboard modifier bits. Activates the window first.
+bool SendKey(MWindow* window, int qt_key, int modifiers = 0);
+// The control that holds the keyboard focus in the window, or nullptr.
+MControl* FocusedControl(MWindow* window);
 // Opens a combo box's list and clicks the item at `index`.
 bool ChooseComboItem(MComboBox* combo, int index);
 // Clicks the item of the open pop-up menu that carries `command`; false when none is open.

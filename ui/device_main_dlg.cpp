@@ -1200,4 +1200,8 @@ void DeviceMainDlg::ShowFirmwareUpdateDialog() {
     CancelUpdateDownload();
 }
 
+bool DeviceMainDlg::HoldsNavigationKeys() const {
+    return key_capture_ && key_capture_->Mode() == KeyCapture::kModeRecord;
+}
+
 }  // namespace tarnwick::ui

@@ -92,6 +92,8 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     void UISize() override;
     bool OnMessage(int id, int code, std::intptr_t value) override;
     int OnNcActivate(bool /*active*/) override { return 0; }
+    // A recording takes Tab and Escape as keys: the focus stays on its button.
+    bool HoldsNavigationKeys() const override;
     void OnTimer(int /*id*/) override {}
     void CloseDialog() override;
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QWidget>
 
 #include "app/text_ids.h"
 #include "facette/m_progress.h"
@@ -27,6 +28,15 @@ constexpr int kCornerGap = 2;
 
 DPIMsgDlg::DPIMsgDlg(TextSource texts) : texts_(std::move(texts)) {}
 DPIMsgDlg::~DPIMsgDlg() = default;
+
+void DPIMsgDlg::OnCreate() {
+    // A tip flashes up while the user works in the main window: a keyboard user keeps the focus.
+    if (QWidget* widget = Widget()) {
+        widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    DUI::MDialog::OnCreate();
+}
 
 void DPIMsgDlg::InitUI() {
     const int w = GetClientRect().Width();

@@ -19,6 +19,8 @@ class DPIMsgDlg final : public DUI::MDialog {
     // Shows the value at the bottom-right corner for 2 seconds.
     void ShowDpi(int dpi);
 
+    // A tip: shown without taking the keyboard focus from the main window.
+    void OnCreate() override;
     void InitUI() override;
     bool OnMessage(int id, int code, std::intptr_t value) override;
     void OnTimer(int id) override;

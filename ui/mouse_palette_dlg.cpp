@@ -151,4 +151,10 @@ bool MousePaletteDlg::OnMessage(int id, int code, std::intptr_t /*value*/) {
     return false;
 }
 
+void MousePaletteDlg::OnEscape() {
+    if (!IsModalRunning()) return;
+    color_ = 0;
+    DoCancel();
+}
+
 }  // namespace tarnwick::ui

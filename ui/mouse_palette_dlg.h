@@ -27,6 +27,8 @@ class MousePaletteDlg final : public DUI::MDialog {
     void InitUI() override;
     void UISize() override;
     bool OnMessage(int id, int code, std::intptr_t value) override;
+    // Escape is the close button: no colour (0), cancelled.
+    void OnEscape() override;
 
   private:
     void TakePaletteColour();

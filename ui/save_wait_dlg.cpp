@@ -1,5 +1,7 @@
 #include "ui/save_wait_dlg.h"
 
+#include <QWidget>
+
 #include "app/text_ids.h"
 #include "facette/m_progress.h"
 #include "facette/m_text.h"
@@ -43,6 +45,15 @@ void SaveWaitDlg::OnInitDialog() {
     ShowWindow(true);
     SetTipTimer();
     SetMTimer(kSaveTipAnimationMs);
+}
+
+void SaveWaitDlg::OnCreate() {
+    // A tip flashes up while the user works in the main window: a keyboard user keeps the focus.
+    if (QWidget* widget = Widget()) {
+        widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    DUI::MDialog::OnCreate();
 }
 
 void SaveWaitDlg::InitUI() {

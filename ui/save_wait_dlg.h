@@ -29,6 +29,8 @@ class SaveWaitDlg final : public DUI::MDialog {
     void Restart();
 
     void OnInitDialog() override;
+    // A tip: shown without taking the keyboard focus from the main window.
+    void OnCreate() override;
     void InitUI() override;
     void UISize() override {}
     bool OnMessage(int id, int code, std::intptr_t value) override;

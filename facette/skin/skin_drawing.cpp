@@ -367,6 +367,17 @@ QImage Panel(int w, int h, uint32_t fill, uint32_t border, int radius, bool acce
     return image;
 }
 
+QImage UpgradeBackground(int w, int h) {
+    QImage image = Panel(w, h, kPanelBack, kAccentDark, 12, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF band(8, kNoticeBandTop, w - 16, kNoticeBandBottom - kNoticeBandTop);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Argb(kNoticeBack));
+    p.drawRoundedRect(band, 6, 6);
+    return image;
+}
+
 QImage TabColumn(int w, int h) {
     QImage image = Blank(w, h);
     QPainter p(&image);

@@ -40,6 +40,8 @@ QImage GlyphStrip(Glyph glyph, int size, bool danger_hover);
 QImage WindowBackground(int w, int h);
 QImage CaptionBand(int w, int h);
 QImage Panel(int w, int h, uint32_t fill, uint32_t border, int radius, bool accent_top);
+// The firmware dialog's panel, with a light band behind its notice.
+QImage UpgradeBackground(int w, int h);
 QImage TabColumn(int w, int h);
 QImage KeyBackground(int w, int h);
 

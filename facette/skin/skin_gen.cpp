@@ -168,7 +168,7 @@ void DrawPanels(SkinWriter& out) {
     out.Save("img_area_bkg.png", Panel(200, 160, kPanelBack, kBorder, 12, false));
     out.Save("img_area_content.png", Panel(200, 160, kPanelRaised, kBorder, 10, false));
     out.Save("bk_prompt.png", Panel(430, 230, kPanelBack, kAccentDark, 12, true));
-    out.Save("img_upgrade_bkg.png", Panel(391, 130, kPanelBack, kAccentDark, 12, true));
+    out.Save("img_upgrade_bkg.png", UpgradeBackground(391, 130));
 }
 
 void DrawIcons(SkinWriter& out, const QString& font) {

@@ -108,6 +108,30 @@ TEST(ClampColourField, NumbersAreClampedAndLettersAreZero) {
         EXPECT_EQ(ClampColourField(c.text), c.value) << c.text;
 }
 
+// Keyboard only: Tab reaches the buttons in order, Enter clicks, Escape is the cancel result.
+TEST_F(CommonDialogsTest, MessageBoxAnswersFromTheKeyboard) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        int result;
+    } cases[] = {
+        {"Tab, Enter: OK", {Qt::Key_Tab, Qt::Key_Return}, DUI::kIdOk},
+        {"Tab, Tab, Space: Cancel", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, DUI::kIdCancel},
+        {"Escape: Cancel", {Qt::Key_Escape}, DUI::kIdCancel},
+        {"Tab, Escape: Cancel", {Qt::Key_Tab, Qt::Key_Escape}, DUI::kIdCancel},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> keys = c.keys;
+        const int result = RunMessageBox(kButtonsQuestion, [keys](DUI::MDialog& box) {
+            for (int key : keys) DUI::Testing::SendKey(&box, key);
+        });
+        EXPECT_EQ(result, c.result) << c.name;
+    }
+    // A notice closed with Escape is not taken as read and confirmed either.
+    EXPECT_EQ(RunMessageBox(kButtonsNotice, [](DUI::MDialog& box) { DUI::Testing::SendKey(&box, Qt::Key_Escape); }),
+              DUI::kIdCancel);
+}
+
 class PaletteTest : public CommonDialogsTest {
   protected:
     void Make(DUI::ColorRef start) {
@@ -151,6 +175,19 @@ TEST_F(PaletteTest, PresetThenApplyGivesItsColour) {
 TEST_F(PaletteTest, CloseGivesNoColour) {
     Make(0x123456);
     DUI::PostToWindowThread([this] { ASSERT_TRUE(DUI::Testing::Click(palette_.GetControl(31))); });
+    EXPECT_EQ(palette_.ShowModal(), DUI::kIdCancel);
+    EXPECT_EQ(palette_.GetCurrentColor(), 0u);
+}
+
+TEST_F(PaletteTest, EscapeGivesNoColour) {
+    Make(0x123456);
+    DUI::PostToWindowThread([this] {
+        // A preset chosen from the keyboard first: Escape still gives no colour.
+        DUI::Testing::Focus(palette_.GetControl(41));
+        DUI::Testing::SendKey(&palette_, Qt::Key_Return);
+        EXPECT_EQ(palette_.GetCurrentColor(), 0xFF0000u);
+        DUI::Testing::SendKey(&palette_, Qt::Key_Escape);
+    });
     EXPECT_EQ(palette_.ShowModal(), DUI::kIdCancel);
     EXPECT_EQ(palette_.GetCurrentColor(), 0u);
 }

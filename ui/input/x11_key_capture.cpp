@@ -41,7 +41,12 @@ void X11KeyCapture::Start(DUI::MWindow* owner, int mode, Sink sink) {
 }
 
 void X11KeyCapture::End(DUI::MWindow* owner) {
-    if (!active_ || owner != owner_) return;
+    if (!active_ || owner != owner_ || draining_) return;
+    // Keys the server sent before the end was asked for still belong to this capture: the
+    // window's own key events come over another connection and may overtake them.
+    draining_ = true;
+    if (registered_) Pump();
+    draining_ = false;
     // The registration stays: the next capture starts without a round of requests.
     active_ = false;
     owner_ = nullptr;

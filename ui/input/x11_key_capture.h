@@ -53,6 +53,7 @@ class X11KeyCapture final : public KeyCapture {
     std::unique_ptr<keys::XkbLayoutLabels> labels_;
     bool registered_ = false;
     bool active_ = false;
+    bool draining_ = false;  // End is taking the reports already sent
     DUI::MWindow* owner_ = nullptr;
     int mode_ = 0;
     Sink sink_;

@@ -169,7 +169,8 @@ void ButtonsPage::CreateKeyPanel(DUI::MControl* inner) {
     window_.CreateArea(panel, "MText", kIdKeyPanelTitle, DUI::Rect{});
     if (auto* field = dynamic_cast<DUI::MEdit*>(
             window_.CreateArea(panel, "MEdit", kIdKeyField, DUI::Rect{}, "img_edit.png")))
-        field->SetReadOnly(true);  // the captured key writes it, typing does not
+        // The captured key writes it, typing does not; modifiers come from the toggles.
+        field->SetKeyField(true, DUI::MEdit::KeyFieldEnd::NonModifier);
     for (const auto& [id, name] : kToggles)
         if (auto* toggle = dynamic_cast<DUI::MButton3*>(
                 window_.CreateArea(panel, "MButton3", id, DUI::Rect{}, "img_button.png")))

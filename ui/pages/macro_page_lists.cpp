@@ -508,7 +508,7 @@ void MacroPage::SetEditorKind(int kind) {
     field->SetVisible(kind != kKindMouse);
     buttons->SetVisible(kind == kKindMouse);
     field->SetNumberOnly(kind == kKindPause);
-    field->SetReadOnly(kind == kKindKey);
+    field->SetKeyField(kind == kKindKey);
     field->SetLimitText(kind == kKindKey ? kKeyFieldChars : kValueFieldDigits);
     field->SetTooltip(kind == kKindKey ? Text(text::kKeyFieldTip) : std::string());
 }

@@ -47,7 +47,7 @@ void RecordEditDlg::InitUI() {
         field->SetAlignment(DUI::kAlignCenter);
         field->SetLimitText(kKeyFieldChars);
         // Keys arrive through the capture; typed characters would only disagree with it.
-        field->SetReadOnly(true);
+        field->SetKeyField(true);
     }
     if (auto* ok =
             dynamic_cast<DUI::MControlFont*>(CreateControl("MButton", kIdOk, DUI::Rect{}, "img_button.png")))

@@ -201,6 +201,38 @@ TEST_F(ButtonsPageTest, KeyPanelStoresACapturedKeyWithTheToggledModifiers) {
     EXPECT_TRUE(WaitEntry(kSideButton, {0x70, 0x00, 0x5B}));
 }
 
+// Keyboard only: Tab reaches the key field unarmed, Enter arms it, Tab is then captured as the
+// key (the focus stays), and unarmed Tab moves on to the Apply button.
+TEST_F(ButtonsPageTest, TheKeyFieldTakesTabFromTheKeyboardAndLetsTheUserLeave) {
+    Enter();
+    ASSERT_TRUE(SelectKey(kSideButton));
+    ASSERT_TRUE(Click(kIdKeyPanelButton));
+    DUI::MEdit* field = Field(kIdKeyField);
+    auto tab_to = [this](DUI::MControl* target) {
+        for (int step = 0; step < 80 && DUI::Testing::FocusedControl(window_.get()) != target; ++step)
+            DUI::Testing::SendKey(window_.get(), Qt::Key_Tab);
+        return DUI::Testing::FocusedControl(window_.get()) == target;
+    };
+    ASSERT_TRUE(tab_to(field));
+    EXPECT_FALSE(capture_->IsActive());  // Tab brings the focus, it does not start a capture
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Return));
+    ASSERT_TRUE(capture_->IsActive());
+    // The capture sees Tab first (it watches the window); the window's own Tab then stays put.
+    capture_->Type(0x09, "Tab");
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Tab));
+    EXPECT_EQ(DUI::Testing::FocusedControl(window_.get()), field);
+    EXPECT_FALSE(capture_->IsActive());
+    EXPECT_EQ(Title(kIdKeyField), "Tab");
+    ASSERT_TRUE(tab_to(window_->GetControl(kIdKeyPanelApply)));
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Space));
+
+    const std::optional<KeyFunction> row = StoredRow(kSideButton);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->macro_desc, "Tab");
+    EXPECT_EQ(ShownDescription(kSideButton), "Tab");
+    EXPECT_TRUE(WaitEntry(kSideButton, {0x70, 0x00, 0x2B}));
+}
+
 TEST_F(ButtonsPageTest, AnEmptyKeyPanelStoresAndSendsNothing) {
     Enter();
     ASSERT_TRUE(SelectKey(kSideButton));

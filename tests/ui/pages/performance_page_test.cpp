@@ -99,6 +99,36 @@ class PerformancePageTest : public MainWindowTest {
     std::string TipText() { return DUI::Testing::ShownText(window_->dpi_tip()->GetControl(kDpiTipValue)); }
 };
 
+// Keyboard only: the stage control's arrows choose a stage, the slider's keys end each step as a
+// release does, so every step is shown, stored and sent as after a drag.
+TEST_F(PerformancePageTest, KeysChooseAStageAndMoveTheSliderAsADragWould) {
+    Enter();
+    ASSERT_TRUE(ClickStage(0));
+    ASSERT_TRUE(WaitMouse([](const sim::SimMouseState& m) { return m.dpi_selected == 0; }));
+    ASSERT_TRUE(DUI::Testing::Focus(Stages()));
+    Stages()->Widget()->setFocus();  // the cards, not the value field
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Right));
+    EXPECT_EQ(Stages()->GetSelectItem(), 1);
+    EXPECT_EQ(Stored(setting::kDpiIndex), "1");
+    ASSERT_TRUE(WaitMouse([](const sim::SimMouseState& m) { return m.dpi_selected == 1; }));
+
+    ASSERT_TRUE(DUI::Testing::Focus(Slider()));
+    const int start = Slider()->GetPos();
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Right));
+    ASSERT_EQ(Slider()->GetPos(), start + 1);
+    const int dpi = dpi::DpiOfPosition(Sensor(), variant_, start + 1);
+    EXPECT_EQ(Stages()->GetDPIValue(1), dpi);
+    EXPECT_EQ(Stored(setting::DpiGroupValue(1)), std::to_string(dpi));
+    ASSERT_TRUE(WaitUntil([&] { return MouseDpi(1) == dpi; }));
+
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_End));
+    EXPECT_EQ(Stages()->GetDPIValue(1), Page()->limits().max_dpi);
+    EXPECT_EQ(Stored(setting::DpiGroupValue(1)), std::to_string(Page()->limits().max_dpi));
+    ASSERT_TRUE(WaitUntil([&] { return MouseDpi(1) == Page()->limits().max_dpi; }));
+    // The other stages are untouched.
+    EXPECT_EQ(MouseDpi(0), Stages()->GetDPIValue(0));
+}
+
 TEST_F(PerformancePageTest, ChoosingAStageStoresSendsAndShowsItsTipOnce) {
     Enter();
     const int before = WritesOf(0x03);

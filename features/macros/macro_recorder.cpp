@@ -25,6 +25,7 @@ void MacroRecorder::Start(int delay_rule, int fixed_pause_ms) {
     rule_ = delay_rule;
     fixed_pause_ = rule_ == kDelayFixed ? fixed_pause_ms : 0;
     last_key_.reset();
+    last_step_.reset();
     stamp_ = static_cast<std::uint32_t>(clock_());
     recording_ = true;
 }
@@ -46,6 +47,8 @@ bool MacroRecorder::FixedPauseDue(int event_count) const {
 MacroRecorder::Step MacroRecorder::OnKey(const keys::RawKeyEvent& event, int event_count) {
     Step step;
     if (!recording_ || event.kind != keys::kRawKindKeyboard) return step;
+    const bool press = event.action == keys::kRawActionPress;
+    LastStep taken{event.code, press, 0, last_key_, stamp_};
     const std::int64_t now = clock_();
     std::optional<std::int64_t> pause;
     if (rule_ == kDelayRecorded) {
@@ -63,16 +66,26 @@ MacroRecorder::Step MacroRecorder::OnKey(const keys::RawKeyEvent& event, int eve
             return step;
         }
     }
-    const bool press = event.action == keys::kRawActionPress;
     step.added.push_back(EventItem{press ? PressText(event.name) : ReleaseText(event.name),
                                    press ? macroevent::kKeyPress : macroevent::kKeyRelease, event.code,
                                    NextStamp()});
+    taken.added = static_cast<int>(step.added.size());
+    last_step_ = taken;
     if (event_count + 1 >= kRecordEventLimit) {
         step.limit_reached = true;
         recording_ = false;
         stopping_ = true;
     }
     return step;
+}
+
+int MacroRecorder::WithdrawLastPress(int code) {
+    if (!recording_ || !last_step_ || !last_step_->press || last_step_->code != code) return 0;
+    const int added = last_step_->added;
+    last_key_ = last_step_->last_key_before;
+    stamp_ = last_step_->stamp_before;
+    last_step_.reset();
+    return added;
 }
 
 std::vector<EventItem> MacroRecorder::Stop(int event_count) {

@@ -49,6 +49,11 @@ class MacroRecorder {
     Step OnKey(const keys::RawKeyEvent& event, int event_count);
     // Ends the recording; returns the closing pause to append (variant A), if any.
     std::vector<EventItem> Stop(int event_count);
+    // The key that stops a recording from the keyboard is captured as it goes down, and its
+    // release comes after the capture ended. When the last key handed in was a press of `code`,
+    // takes it back as if it had never come (the pause clock and stamps included) and returns
+    // how many items the caller must remove from the list's end; otherwise 0. Call before Stop.
+    int WithdrawLastPress(int code);
 
   private:
     EventItem NextPause(std::int64_t ms);
@@ -63,6 +68,16 @@ class MacroRecorder {
     int fixed_pause_ = 0;
     std::optional<std::int64_t> last_key_;
     std::uint32_t stamp_ = 0;
+
+    // The last key handed in and what the recorder was before it, so it can be taken back.
+    struct LastStep {
+        int code = 0;
+        bool press = false;
+        int added = 0;
+        std::optional<std::int64_t> last_key_before;
+        std::uint32_t stamp_before = 0;
+    };
+    std::optional<LastStep> last_step_;
 };
 
 }  // namespace tarnwick::macros

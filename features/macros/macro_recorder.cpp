@@ -21,7 +21,8 @@ MacroRecorder::Clock MacroRecorder::SteadyClock() {
     };
 }
 
-void MacroRecorder::Start(int delay_rule, int fixed_pause_ms) {
+void MacroRecorder::Start(int delay_rule, int fixed_pause_ms, int held_key) {
+    held_key_ = held_key;
     rule_ = delay_rule;
     fixed_pause_ = rule_ == kDelayFixed ? fixed_pause_ms : 0;
     last_key_.reset();
@@ -48,6 +49,10 @@ MacroRecorder::Step MacroRecorder::OnKey(const keys::RawKeyEvent& event, int eve
     Step step;
     if (!recording_ || event.kind != keys::kRawKindKeyboard) return step;
     const bool press = event.action == keys::kRawActionPress;
+    if (held_key_ != 0 && event.code == held_key_) {
+        held_key_ = 0;
+        if (!press) return step;  // the starting key let go: its press came before the recording
+    }
     LastStep taken{event.code, press, 0, last_key_, stamp_};
     const std::int64_t now = clock_();
     std::optional<std::int64_t> pause;

@@ -188,5 +188,31 @@ TEST_F(RecorderTest, OnlyALastUnreleasedPressOfTheKeyIsTakenBack) {
     EXPECT_EQ(recorder.WithdrawLastPress(kSpace), 0) << "not after the recording ended";
 }
 
+TEST_F(RecorderTest, TheReleaseOfTheKeyHeldAtTheStartIsNotRecorded) {
+    constexpr int kEnter = 0x0D;
+    MacroRecorder& recorder = Make(Variant::A);
+    recorder.Start(kDelayRecorded, 0, kEnter);
+    EXPECT_TRUE(Feed(Key(kEnter, "Enter", false), 1'000'050).added.empty());
+    Feed(Key(65, "A", true), 1'000'400);
+    EXPECT_EQ(list_.front().desc, "↓  A") << "no pause either: the release never counted as a key";
+    // Once let go, Enter is a key like any other.
+    Feed(Key(kEnter, "Enter", true), 1'000'500);
+    Feed(Key(kEnter, "Enter", false), 1'000'550);
+    EXPECT_EQ(EventCount(list_), 3);
+    EXPECT_EQ(list_.back().desc, "↑  Enter");
+
+    // Pressed again before its release came, the key is recorded as typed.
+    list_.clear();
+    recorder.Start(kDelayNone, 0, kEnter);
+    Feed(Key(kEnter, "Enter", true), 1'001'000);
+    Feed(Key(kEnter, "Enter", false), 1'001'050);
+    EXPECT_EQ(EventCount(list_), 2);
+    // Started without a held key, a lone release is kept as before.
+    list_.clear();
+    recorder.Start(kDelayNone, 0);
+    Feed(Key(kEnter, "Enter", false), 1'002'000);
+    EXPECT_EQ(EventCount(list_), 1);
+}
+
 }  // namespace
 }  // namespace tarnwick::macros

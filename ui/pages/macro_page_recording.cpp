@@ -56,7 +56,8 @@ void MacroPage::StartRecording() {
     capture->End(&window_);
     int fixed_pause = 0;
     const int rule = ReadDelayRule(fixed_pause);
-    recorder_.Start(rule, fixed_pause);
+    // Started by Enter or Space on the button: that key is still down.
+    recorder_.Start(rule, fixed_pause, CapturedCodeOfActivationKey(window_.KeyInHand()));
     capture->Start(&window_, KeyCapture::kModeRecord,
                    [this](const keys::RawKeyEvent& event) { OnRecordedKey(event); });
     ApplyRecordButtonTexts();

@@ -142,5 +142,31 @@ TEST_F(MacroKeyboardStopTest, AClickOnStopKeepsAPressStillHeld) {
     Send(QEvent::KeyRelease, KEY_ENTER, Qt::Key_Return);
 }
 
+// Started by Enter on the focused button, the recording begins while Enter is down: its release,
+// which the capture sees next, is no part of the macro either.
+TEST_F(MacroKeyboardStopTest, AKeyboardStartKeepsNothingOfTheStartingKey) {
+    OpenMacroPage();
+    const std::int32_t macro = NewMacro();
+    ASSERT_TRUE(DUI::Testing::Focus(Control(kRecord)));
+    std::string notice;
+    AnswerNextBox(&notice);
+    now_ = 5'000'000;
+    Send(QEvent::KeyPress, KEY_ENTER, Qt::Key_Return);
+    ASSERT_TRUE(page_->IsRecording());
+    now_ = 5'000'080;
+    Send(QEvent::KeyRelease, KEY_ENTER, Qt::Key_Return);
+    Tap(KEY_A, Qt::Key_A, 5'001'000);
+    ASSERT_TRUE(page_->IsRecording());
+    now_ = 5'003'000;
+    ASSERT_TRUE(ClickId(kRecord));
+    ASSERT_FALSE(page_->IsRecording());
+    std::vector<std::pair<int, int>> typed;
+    for (const DUI::RecordItem& item : Events()->GetRecordItems())
+        if (item.type != kPauseType) typed.emplace_back(item.type, item.value);
+    const int press = 2;
+    EXPECT_EQ(typed, (std::vector<std::pair<int, int>>{{press, keys::vk::kA}, {kReleaseType, keys::vk::kA}}));
+    EXPECT_EQ(Shape(StoredEvents(macro)), Shape(Events()->GetRecordItems()));
+}
+
 }  // namespace
 }  // namespace tarnwick::ui::testing

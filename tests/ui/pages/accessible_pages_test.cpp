@@ -56,7 +56,9 @@ class AccessiblePagesTest : public MainWindowTest {
         QAccessibleInterface* tab = WaitFind(QAccessible::PageTab, Text(tab_text));
         Press(tab);
         ASSERT_TRUE(tab->state().selected);
-        ASSERT_TRUE(WaitUntil([this] { return window_->engine().worker().QueuedTasks() == 0; }));
+        // The read after entering the device ends with a page refresh that selects the first
+        // button; act only after it.
+        ASSERT_TRUE(Settle());
     }
 
     sim::SimMouseState Mouse() {

@@ -460,7 +460,7 @@ class WorkerWaitTest : public ::testing::Test, public WorkerFixture {
         worker_->Start();
         // The first read ends with the power options (0x17).
         ASSERT_TRUE(WaitFor([this] { return !CommandWrites(0x17).empty(); }));
-        ASSERT_TRUE(worker_->WaitIdle(std::chrono::seconds(20)));
+        ASSERT_TRUE(worker_->WaitIdle(kIdleCap));
     }
     sim::SimMouseId mouse_ = 0;
     sim::SimDeviceId device_ = 0;
@@ -472,6 +472,21 @@ TEST_F(WorkerWaitTest, NotificationArrivingWhileTheWorkerWaitsReachesTheView) {
     EXPECT_TRUE(WaitFor([this] { return view_.Saw("SelectStageCount 5"); }));
     EXPECT_TRUE(WaitFor([this] { return Setting(1, setting::kDpiIndex) == "2"; }));
     EXPECT_TRUE(worker_->Stop());
+}
+
+TEST_F(WorkerWaitTest, IdleMeansEveryQueuedTaskHasFinished) {
+    StartOn(false);
+    sim_.ClearWrites();
+    for (int task : {task::kWriteDpiStages, task::kWriteDpiColours, task::kWriteReportRate})
+        worker_->Queue(task);
+    ASSERT_TRUE(worker_->WaitIdle(kIdleCap));
+    // Nothing more to wait for: the last task's exchange is over.
+    const std::vector<std::uint8_t> codes = Commands();
+    EXPECT_EQ(codes, (std::vector<std::uint8_t>{3, 4, 2}));
+    EXPECT_TRUE(worker_->Stop());
+    // A stopped worker takes nothing: what is queued stays and the wait gives up at its cap.
+    worker_->Queue(task::kWriteReportRate);
+    EXPECT_FALSE(worker_->WaitIdle(milliseconds(10)));
 }
 
 TEST_F(WorkerWaitTest, QueuedTaskEndsTheWait) {

@@ -86,7 +86,9 @@ class MainWindowTest : public ::testing::Test {
     void TearDown() override {
         DUI::Testing::DismissPopups();
         window_.reset();
-        DUI::Testing::ProcessEvents(20);
+        // Runs the deletions the window left and whatever its threads posted before they ended.
+        DUI::Testing::ProcessEvents();
+        WaitUntil([] { return DUI::PendingWindowTasks() == 0; });
     }
 
     MainWindowOptions Options() {
@@ -170,6 +172,11 @@ class MainWindowTest : public ::testing::Test {
         if (!WaitUntil([&worker] { return worker.QueuedTasks() == 0; })) return false;
         worker.Queue(kTaskWithoutWork);
         if (!WaitUntil([&worker] { return worker.QueuedTasks() == 0; })) return false;
+        return FlushWindowTasks();
+    }
+    // Waits until the window thread has run every closure posted so far: one posted now runs
+    // after them.
+    static bool FlushWindowTasks() {
         auto applied = std::make_shared<bool>(false);
         DUI::PostToWindowThread([applied] { *applied = true; });
         return WaitUntil([applied] { return *applied; });

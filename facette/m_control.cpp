@@ -52,6 +52,8 @@ NavKey ToNavKey(const QKeyEvent* event) {
             return NavKey::PageDown;
         case Qt::Key_Escape:
             return NavKey::Escape;
+        case Qt::Key_F2:
+            return NavKey::Edit;
         default:
             return NavKey::None;
     }

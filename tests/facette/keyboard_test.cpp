@@ -433,6 +433,22 @@ TEST_F(FacetteTest, ProfileListChoosesTheRowTheKeysMovedTo) {
     EXPECT_EQ(dlg.GetControlAs<DUI::DListBox>(kId)->GetCurData(), 7);
 }
 
+TEST_F(FacetteTest, AHeldEnterActsOnceWhileArrowsRepeat) {
+    RecorderDlg& dlg = MakeDialog([](RecorderDlg& d) { Profiles(d, 1); });
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Tab));
+    auto repeat = [&dlg](int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(dlg.Widget()->windowHandle(), &press);
+        DUI::Testing::ProcessEvents();
+    };
+    dlg.notes.clear();
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) repeat(key);
+    EXPECT_TRUE(dlg.notes.empty());
+    repeat(Qt::Key_Down);
+    repeat(Qt::Key_Down);
+    EXPECT_EQ(dlg.GetControlAs<DUI::DListBox>(kId)->GetCurSel(), 3);
+}
+
 // The lists whose row names are edited in place, as the keys reach them.
 struct RenameCase {
     const char* name;

@@ -21,6 +21,7 @@
 #include "facette/macro_list.h"
 #include "facette/mouse_ctrl.h"
 #include "facette/mouse_key_ctrl.h"
+#include "facette/popup_list.h"
 #include "facette/reporte_ctrl.h"
 #include "facette/window_thread.h"
 #include "facette_fixture.h"
@@ -447,6 +448,27 @@ TEST_F(FacetteTest, AHeldEnterActsOnceWhileArrowsRepeat) {
     repeat(Qt::Key_Down);
     repeat(Qt::Key_Down);
     EXPECT_EQ(dlg.GetControlAs<DUI::DListBox>(kId)->GetCurSel(), 3);
+}
+
+TEST_F(FacetteTest, AHeldEnterOpensAComboListWithoutChoosingInIt) {
+    RecorderDlg& dlg = MakeDialog(Combo);
+    auto* box = dlg.GetControlAs<DUI::MComboBox>(kId);
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Tab));
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Return));
+    ASSERT_TRUE(box->IsDropped());
+    dlg.notes.clear();
+    const std::vector<DUI::PopupList*> open = DUI::PopupList::OpenLists();
+    ASSERT_FALSE(open.empty());
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(open.back(), &held);
+    DUI::Testing::ProcessEvents();
+    EXPECT_TRUE(box->IsDropped());
+    EXPECT_TRUE(dlg.notes.empty());
+    // A fresh press chooses.
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Down));
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Return));
+    ASSERT_TRUE(WaitUntil([&dlg] { return !dlg.notes.empty(); }));
+    EXPECT_EQ(dlg.notes, (std::vector<Note>{{kId, 2, 1}}));
 }
 
 // The lists whose row names are edited in place, as the keys reach them.

@@ -147,7 +147,8 @@ bool DListBox::OnNavKey(NavKey key) {
         return true;
     }
     if (key == NavKey::Edit) return BeginEdit(current_);
-    if (NavDirection(key) == 0 && key != NavKey::Home && key != NavKey::End) return false;
+    // A column of rows: Left and Right are no moves here.
+    if (!IsListMove(key) || key == NavKey::Left || key == NavKey::Right) return false;
     const int next = StepIndex(current_, GetCount(), key, VisibleRows());
     if (next >= 0 && next != current_) SetCurSel(next);
     return true;

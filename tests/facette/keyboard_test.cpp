@@ -395,7 +395,8 @@ const RowMoveCase kRowMoves[] = {
      {Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up},
      3,
      3},
-    {"SidewaysKeysDoNotMove", 2, {Qt::Key_Left, Qt::Key_Right}, 2, 0},
+    {"LeftDoesNotMove", 2, {Qt::Key_Left}, 2, 0},
+    {"RightDoesNotMove", 2, {Qt::Key_Right}, 2, 0},
 };
 
 class RowMoveTest : public FacetteTest, public ::testing::WithParamInterface<RowMoveCase> {};

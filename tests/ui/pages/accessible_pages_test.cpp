@@ -12,10 +12,10 @@
 #include "facette/dpi_control.h"
 #include "facette/dpi_slider.h"
 #include "features/dpi/dpi_scale.h"
+#include "page_fixture.h"
 #include "sim/sim_backend.h"
 #include "store/setting_keys.h"
 #include "ui/pages/performance_ids.h"
-#include "ui/ui_fixture.h"
 
 namespace tarnwick::ui::testing {
 namespace {
@@ -56,7 +56,15 @@ class AccessiblePagesTest : public MainWindowTest {
         QAccessibleInterface* tab = WaitFind(QAccessible::PageTab, Text(tab_text));
         Press(tab);
         ASSERT_TRUE(tab->state().selected);
-        ASSERT_TRUE(WaitUntil([this] { return window_->engine().worker().QueuedTasks() == 0; }));
+        // Until the window has applied what the entering read showed (as PageTest::Settle): a
+        // key page refresh arriving later would choose its first row again.
+        DeviceWorker& worker = window_->engine().worker();
+        ASSERT_TRUE(WaitUntil([&worker] { return worker.QueuedTasks() == 0; }));
+        worker.Queue(kTaskWithoutWork);
+        ASSERT_TRUE(WaitUntil([&worker] { return worker.QueuedTasks() == 0; }));
+        auto applied = std::make_shared<bool>(false);
+        DUI::PostToWindowThread([applied] { *applied = true; });
+        ASSERT_TRUE(WaitUntil([applied] { return *applied; }));
     }
 
     sim::SimMouseState Mouse() {

@@ -1,10 +1,11 @@
 // NavKey: the keys a focused control acts on, as the library hands them to MControl::OnNavKey.
-// Enter and Space both activate. No Qt here; any thread.
+// Enter and Space both activate; F2 asks to edit the focused item's name in place. No Qt here;
+// any thread.
 #pragma once
 
 namespace DUI {
 
-enum class NavKey { None, Activate, Left, Right, Up, Down, Home, End, PageUp, PageDown, Escape };
+enum class NavKey { None, Activate, Left, Right, Up, Down, Home, End, PageUp, PageDown, Escape, Edit };
 
 // -1 for the keys that go back (Left, Up, PageUp), +1 for those that go on, 0 otherwise.
 inline int NavDirection(NavKey key) {

@@ -12,10 +12,10 @@
 #include "facette/dpi_control.h"
 #include "facette/dpi_slider.h"
 #include "features/dpi/dpi_scale.h"
+#include "page_fixture.h"
 #include "sim/sim_backend.h"
 #include "store/setting_keys.h"
 #include "ui/pages/performance_ids.h"
-#include "ui/ui_fixture.h"
 
 namespace tarnwick::ui::testing {
 namespace {

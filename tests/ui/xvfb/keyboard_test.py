@@ -6,7 +6,9 @@ XTest (xdotool); nothing is clicked and no control is worked through the accessi
 tree is only read, to learn where the focus is after each key and what the simulated mouse holds
 (the simulator window's state text). With Tab, arrows, Enter and typing only: enters the simulated
 device, opens the performance page, types a DPI stage value, opens the buttons page, gives a
-button a multimedia function, and checks that the simulated mouse holds both.
+button a multimedia function, and checks that the simulated mouse holds both. Then opens the
+profile list from its button, chooses profile 2 (the mouse gets its stage values) and profile 1
+again (the stage typed before is back), and renames profile 1 in place.
 
 Usage: keyboard_test.py --program <tarnwick> --data <data folder>
 """
@@ -32,6 +34,10 @@ from tarnwick_session import (  # noqa: E402
     first_model_name,
     key_entries,
 )
+
+PROFILE_WORD = 61
+PROFILE_POPUP = "ProfileDlg"
+NEW_PROFILE_NAME = "Travel"
 
 STAGE_TO_SET = 2
 DPI_TO_SET = 1300
@@ -170,6 +176,40 @@ class KeyboardRun(Session):
         if len(changed) != 1 or not changed[0].startswith("Key entry 1:"):
             self.fail("expected exactly the second button's entry to change, got %s" % changed)
 
+    def open_profile_list(self):
+        """Enter on the profile button opens the list with the focus in it and the active profile
+        current. Qt leaves pop-ups out of the application's accessible windows, so what the keys
+        did there is read on the button."""
+        self.tab_to("the profile button", lambda acc: acc.getRole() == pyatspi.ROLE_PUSH_BUTTON and acc.name.startswith(
+            self.texts(PROFILE_WORD)))
+        key("Return")
+        tree.wait_until("the profile list to show", popup_shown)
+
+    def choose_profile(self, number, arrow):
+        """One arrow press moves to the neighbouring profile and Enter chooses it."""
+        self.open_profile_list()
+        key(arrow, "Return")
+        wanted = "%s  %d" % (self.texts(PROFILE_WORD), number)
+        tree.wait_until("the profile button to show %r" % wanted, lambda: tree.find(
+            self.main_frame(), pyatspi.ROLE_PUSH_BUTTON, wanted))
+        tree.wait_until("the profile list to close", lambda: not popup_shown())
+
+    def switch_profiles(self):
+        self.choose_profile(2, "Down")
+        self.wait_state("profile 2's value of stage %d" % STAGE_TO_SET,
+                        r"^DPI stage %d: (?!%d$)\d+$" % (STAGE_TO_SET, DPI_TO_SET))
+        self.choose_profile(1, "Up")
+        self.wait_state("profile 1's stage %d again" % STAGE_TO_SET,
+                        r"^DPI stage %d: %d$" % (STAGE_TO_SET, DPI_TO_SET))
+        # F2 renames the current profile in place, Enter keeps the name, Escape closes the list.
+        self.open_profile_list()
+        key("F2")
+        type_text(NEW_PROFILE_NAME)
+        key("Return", "Escape")
+        tree.wait_until("the profile button to show %r" % NEW_PROFILE_NAME, lambda: tree.find(
+            self.main_frame(), pyatspi.ROLE_PUSH_BUTTON, NEW_PROFILE_NAME))
+        tree.wait_until("the profile list to close", lambda: not popup_shown())
+
     def run(self):
         try:
             self.start()
@@ -179,6 +219,7 @@ class KeyboardRun(Session):
             # Both are held at the end.
             self.wait_state("stage %d after the assignment" % STAGE_TO_SET,
                             r"^DPI stage %d: %d$" % (STAGE_TO_SET, DPI_TO_SET))
+            self.switch_profiles()
         except tree.Timeout as timeout:
             self.fail(str(timeout))
             if self.app is not None:
@@ -188,6 +229,11 @@ class KeyboardRun(Session):
         finally:
             self.stop()
         return 1 if self.failures else 0
+
+
+def popup_shown():
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % PROFILE_POPUP],
+                          capture_output=True, text=True).stdout.strip() != ""
 
 
 def main():

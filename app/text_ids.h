@@ -306,6 +306,9 @@ inline constexpr int kAccessBusy = 1322;         // reason after "<model> (<node
 inline constexpr int kAccessRulesAdvice = 1323;  // followed by the commands, one a line
 inline constexpr int kAccessBusyAdvice = 1324;
 
+// The program's own files (numbers 1340-1359).
+inline constexpr int kModelListUnreadable = 1340;  // the reason follows on the next line
+
 // Profile files from the profile pop-up (numbers 1360-1379).
 inline constexpr int kProfileFileCaption = 1360;
 inline constexpr int kProfileFileRefused = 1361;     // the reason follows on the next line
@@ -599,6 +602,7 @@ inline constexpr int kAllTextIds[] = {
     kAccessBusy,
     kAccessRulesAdvice,
     kAccessBusyAdvice,
+    kModelListUnreadable,
     kProfileFileCaption,
     kProfileFileRefused,
     kProfileFileNotWritten,

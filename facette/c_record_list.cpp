@@ -1,8 +1,6 @@
 // CRecordList; see c_record_list.h.
 #include "facette/c_record_list.h"
 
-#include <QWheelEvent>
-#include <QWidget>
 #include <algorithm>
 
 #include "facette/skin_paint.h"
@@ -12,6 +10,7 @@ namespace {
 
 constexpr int kRowHeight = 30;
 constexpr int kRowGap = 2;
+constexpr int kWheelRows = 3;  // rows one notch of the wheel scrolls
 constexpr int kMarkSize = 20;
 constexpr int kFrameSelected = 2;
 constexpr int kTypePause = 1;
@@ -21,28 +20,8 @@ constexpr int kTypeMouseRelease = 5;
 
 }  // namespace
 
-class RecordListWheel : public QObject {
-  public:
-    RecordListWheel(CRecordList* list, QObject* parent) : QObject(parent), list_(list) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        list_->ScrollBy(delta > 0 ? -3 : 3);
-        return true;
-    }
-
-  private:
-    CRecordList* list_;
-};
-
-CRecordList::CRecordList() {
+CRecordList::CRecordList() : RowList(kRowHeight, kRowGap, kWheelRows) {
     SetFont(13);
-}
-
-void CRecordList::Init() {
-    Widget()->installEventFilter(new RecordListWheel(this, Widget()));
 }
 
 int CRecordList::AddString(const std::string& desc, int type, int value, int stamp) {
@@ -65,7 +44,7 @@ bool CRecordList::DeleteItem(int index) {
         selected_ = -1;
     else if (selected_ > index)
         --selected_;
-    first_ = std::clamp(first_, 0, std::max(0, GetItemCount() - VisibleRows()));
+    ClampScroll();
     UpdateControl();
     return true;
 }
@@ -73,7 +52,7 @@ bool CRecordList::DeleteItem(int index) {
 void CRecordList::DeleteAllItems() {
     items_.clear();
     selected_ = -1;
-    first_ = 0;
+    ResetScroll();
     UpdateControl();
 }
 
@@ -160,29 +139,6 @@ std::string CRecordList::KindText(int type) const {
     return kind_mouse_;
 }
 
-int CRecordList::VisibleRows() const {
-    return std::max(1, (GetRect().Height() + kRowGap) / (kRowHeight + kRowGap));
-}
-
-void CRecordList::ScrollBy(int rows) {
-    const int first = std::clamp(first_ + rows, 0, std::max(0, GetItemCount() - VisibleRows()));
-    if (first == first_) return;
-    first_ = first;
-    UpdateControl();
-}
-
-void CRecordList::EnsureVisible(int index) {
-    if (index < 0) return;
-    if (index < first_) first_ = index;
-    if (index >= first_ + VisibleRows()) first_ = index - VisibleRows() + 1;
-}
-
-Rect CRecordList::GetItemRect(int index) const {
-    if (index < first_ || index >= GetItemCount() || index >= first_ + VisibleRows()) return Rect{};
-    const int top = (index - first_) * (kRowHeight + kRowGap);
-    return Rect{0, top, GetRect().Width(), top + kRowHeight};
-}
-
 Rect CRecordList::GetMoreMarkRect(int index) const {
     const Rect row = GetItemRect(index);
     if (row.Width() == 0) return row;
@@ -190,17 +146,11 @@ Rect CRecordList::GetMoreMarkRect(int index) const {
     return Rect{row.right - kMarkSize - 6, top, row.right - 6, top + kMarkSize};
 }
 
-int CRecordList::ItemAt(Point pos) const {
-    for (int i = first_; i < GetItemCount(); ++i)
-        if (GetItemRect(i).Contains(pos)) return i;
-    return -1;
-}
-
 void CRecordList::OnPaint(QPainter& painter) {
     const QPixmap& row_image = paint::SkinImage(row_image_);
     const QPixmap& more = paint::SkinImage(more_image_);
     painter.setFont(MakeFont());
-    for (int i = first_; i < GetItemCount(); ++i) {
+    for (int i = GetFirstVisible(); i < GetItemCount(); ++i) {
         const Rect row = GetItemRect(i);
         if (row.Width() == 0) break;
         const int frame = !IsEnabled()     ? skin::kStateDisabled

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "facette/m_control.h"
+#include "facette/row_list.h"
 
 namespace DUI {
 
@@ -21,7 +21,7 @@ struct RecordItem {
     bool operator==(const RecordItem&) const = default;
 };
 
-class CRecordList : public MControlFont {
+class CRecordList : public RowList {
   public:
     CRecordList();
 
@@ -55,9 +55,7 @@ class CRecordList : public MControlFont {
     // Left edges of the three columns (number, kind, event), local coordinates.
     void SetColumns(int number, int kind, int event);
 
-    Rect GetItemRect(int index) const;
     Rect GetMoreMarkRect(int index) const;
-    int GetFirstVisible() const { return first_; }
 
     bool TakesFocus() const override { return true; }
 
@@ -65,22 +63,16 @@ class CRecordList : public MControlFont {
     // Arrow keys choose the neighbouring event as a click would; Enter or Space asks for the
     // selected event's menu.
     bool OnNavKey(NavKey key) override;
-    void Init() override;
+    int RowCount() const override { return GetItemCount(); }
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
     void OnEnabledChanged() override { UpdateControl(); }
 
   private:
-    friend class RecordListWheel;
-    int ItemAt(Point pos) const;
-    int VisibleRows() const;
-    void ScrollBy(int rows);
-    void EnsureVisible(int index);
     std::string KindText(int type) const;
 
     std::vector<RecordItem> items_;
     int selected_ = -1;
-    int first_ = 0;
     std::string row_image_ = "img_list_bkg.png";
     std::string more_image_ = "btn_more.png";
     std::string kind_pause_, kind_key_, kind_mouse_;

@@ -1,10 +1,6 @@
 // DListBox; see d_list_box.h.
 #include "facette/d_list_box.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QWheelEvent>
-#include <QWidget>
 #include <algorithm>
 
 #include "facette/skin_paint.h"
@@ -26,36 +22,8 @@ constexpr int kFrameCurrent = 2;
 
 }  // namespace
 
-// Scrolls the rows with the mouse wheel and ends the editor on Escape.
-class DListBoxEvents : public QObject {
-  public:
-    DListBoxEvents(DListBox* list, QObject* parent) : QObject(parent), list_(list) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Wheel) {
-            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            list_->ScrollBy(delta > 0 ? -1 : 1);
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-            list_->IsEditing()) {
-            list_->EndEdit(false);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    DListBox* list_;
-};
-
-DListBox::DListBox() {
+DListBox::DListBox() : EditableRowList(kRowHeight, kRowGap, 1) {
     SetFont(14);
-}
-
-void DListBox::Init() {
-    Widget()->installEventFilter(new DListBoxEvents(this, Widget()));
 }
 
 int DListBox::AddString(const std::string& text, std::intptr_t data, int /*icon*/) {
@@ -65,10 +33,10 @@ int DListBox::AddString(const std::string& text, std::intptr_t data, int /*icon*
 }
 
 void DListBox::ResetContent() {
-    if (editing_ >= 0) EndEdit(false);
+    EndEdit(false);
     items_.clear();
     current_ = -1;
-    first_ = 0;
+    ResetScroll();
     UpdateControl();
 }
 
@@ -106,32 +74,8 @@ std::intptr_t DListBox::GetCurData() const {
 
 void DListBox::SetEditable(bool editable) {
     editable_ = editable;
-    if (!editable_ && editing_ >= 0) EndEdit(false);
+    if (!editable_) EndEdit(false);
     UpdateControl();
-}
-
-int DListBox::VisibleRows() const {
-    return std::max(1, (GetRect().Height() + kRowGap) / (kRowHeight + kRowGap));
-}
-
-void DListBox::ScrollBy(int rows) {
-    const int first = std::clamp(first_ + rows, 0, std::max(0, GetCount() - VisibleRows()));
-    if (first == first_) return;
-    if (editing_ >= 0) EndEdit(true);
-    first_ = first;
-    UpdateControl();
-}
-
-void DListBox::EnsureVisible(int index) {
-    if (index < 0) return;
-    if (index < first_) first_ = index;
-    if (index >= first_ + VisibleRows()) first_ = index - VisibleRows() + 1;
-}
-
-Rect DListBox::GetItemRect(int index) const {
-    if (index < first_ || index >= GetCount() || index >= first_ + VisibleRows()) return Rect{};
-    const int top = (index - first_) * (kRowHeight + kRowGap);
-    return Rect{0, top, GetRect().Width(), top + kRowHeight};
 }
 
 Rect DListBox::GetEditMarkRect(int index) const {
@@ -141,52 +85,9 @@ Rect DListBox::GetEditMarkRect(int index) const {
     return Rect{row.right - kMarkSize - kMarkInset, top, row.right - kMarkInset, top + kMarkSize};
 }
 
-int DListBox::ItemAt(Point pos) const {
-    for (int i = first_; i < GetCount(); ++i)
-        if (GetItemRect(i).Contains(pos)) return i;
-    return -1;
-}
-
-bool DListBox::BeginEdit(int index) {
-    if (!editable_ || index < 0 || index >= GetCount() || !IsEnabled()) return false;
-    if (editing_ >= 0) EndEdit(true);
-    current_ = index;
-    EnsureVisible(index);
-    editing_ = index;
-    editor_ = new QLineEdit(Widget());
-    editor_->setFrame(false);
-    editor_->setStyleSheet("QLineEdit { background: #2E333D; color: #E8EAED; border: 1px solid #18C8E8; }");
-    editor_->setFont(MakeFont());
-    editor_->setText(paint::Q(items_[size_t(index)].text));
-    const Rect row = GetItemRect(index);
-    editor_->setGeometry(row.left + kEditorInset, row.top + kEditorInset, row.Width() - 2 * kEditorInset,
-                         row.Height() - 2 * kEditorInset);
-    editor_->installEventFilter(new DListBoxEvents(this, editor_));
-    QObject::connect(editor_, &QLineEdit::editingFinished, editor_, [this] {
-        if (editing_ >= 0) EndEdit(true);
-    });
-    editor_->show();
-    editor_->selectAll();
-    editor_->setFocus(Qt::OtherFocusReason);
-    UpdateControl();
-    return true;
-}
-
-void DListBox::EndEdit(bool commit) {
-    if (editing_ < 0) return;
-    const int index = editing_;
-    editing_ = -1;
-    QLineEdit* editor = editor_;
-    editor_ = nullptr;
-    const std::string text = editor ? editor->text().toStdString() : std::string();
-    if (editor) {
-        editor->hide();
-        editor->deleteLater();
-    }
-    UpdateControl();
-    if (!commit || index >= GetCount()) return;
-    items_[size_t(index)].text = text;
-    Notify(kNotifyEditDone, index);
+Rect DListBox::EditorRect(const Rect& row) const {
+    return Rect{row.left + kEditorInset, row.top + kEditorInset, row.right - kEditorInset,
+                row.bottom - kEditorInset};
 }
 
 void DListBox::OnPaint(QPainter& painter) {
@@ -195,7 +96,7 @@ void DListBox::OnPaint(QPainter& painter) {
     painter.setFont(MakeFont());
     const int inset = editable_ ? kEditableTextInset : kTextInset;
     const int mark_space = editable_ ? kMarkGap + kMarkSize + kMarkInset : inset;
-    for (int i = first_; i < GetCount(); ++i) {
+    for (int i = GetFirstVisible(); i < GetCount(); ++i) {
         const Rect row = GetItemRect(i);
         if (row.Width() == 0) break;
         const int frame = !IsEnabled()    ? skin::kStateDisabled
@@ -204,7 +105,7 @@ void DListBox::OnPaint(QPainter& painter) {
         const int b = skin::kPanelBorder;
         paint::DrawNine(painter, paint::ToQRect(row), row_image, frame, NumberOfFrames(),
                         QMargins(b, b, b, b));
-        if (i == editing_) continue;
+        if (i == EditingRow()) continue;
         // The mark takes room on the right only: rows are narrow, and names need the width more
         // than exact centring.
         const Rect text_area{row.left + inset, row.top, row.right - mark_space, row.bottom};
@@ -222,12 +123,12 @@ void DListBox::OnPaint(QPainter& painter) {
 
 void DListBox::OnMouseUp(Point pos, int button) {
     const int index = ItemAt(pos);
-    if (button != kMouseLeft || index < 0 || index == editing_) return;
+    if (button != kMouseLeft || index < 0 || index == EditingRow()) return;
     if (editable_ && GetEditMarkRect(index).Contains(pos)) {
         BeginEdit(index);
         return;
     }
-    if (editing_ >= 0) EndEdit(true);
+    EndEdit(true);
     current_ = index;
     UpdateControl();
     Notify(kNotifyClick, index);
@@ -238,9 +139,19 @@ void DListBox::OnMouseDoubleClick(Point pos, int button) {
     if (button == kMouseLeft && index >= 0) BeginEdit(index);
 }
 
-void DListBox::OnEnabledChanged() {
-    if (!IsEnabled() && editing_ >= 0) EndEdit(false);
-    UpdateControl();
+bool DListBox::OnNavKey(NavKey key) {
+    if (IsEditing()) return false;
+    if (key == NavKey::Activate) {
+        if (current_ < 0) return false;
+        Notify(kNotifyClick, current_);
+        return true;
+    }
+    if (key == NavKey::Edit) return BeginEdit(current_);
+    // A column of rows: Left and Right are no moves here.
+    if (!IsListMove(key) || key == NavKey::Left || key == NavKey::Right) return false;
+    const int next = StepIndex(current_, GetCount(), key, VisibleRows());
+    if (next >= 0 && next != current_) SetCurSel(next);
+    return true;
 }
 
 }  // namespace DUI

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "facette/m_control.h"
-
-class QLineEdit;
+#include "facette/editable_row_list.h"
 
 namespace DUI {
 
-class DListBox : public MControlFont {
+class DListBox : public EditableRowList {
   public:
     DListBox();
 
@@ -35,48 +33,40 @@ class DListBox : public MControlFont {
     // The current row's data, or -1 without a current row.
     std::intptr_t GetCurData() const;
 
-    // In-place editing of a row's text.
+    // In-place editing of a row's text (BeginEdit makes the edited row current).
     void SetEditable(bool editable);
     bool IsEditable() const { return editable_; }
-    // Opens the editor over row `index` (which becomes current); false when editing is off or
-    // there is no such row.
-    bool BeginEdit(int index);
-    // Ends the editor: `commit` writes its text into the row and reports it.
-    void EndEdit(bool commit);
-    bool IsEditing() const { return editing_ >= 0; }
-    // The editor while one is open (tests type into it).
-    QLineEdit* Editor() const { return editor_; }
 
-    // Row geometry in local coordinates; empty when the row is scrolled out of view.
-    Rect GetItemRect(int index) const;
     Rect GetEditMarkRect(int index) const;
 
+    bool TakesFocus() const override { return true; }
+
   protected:
-    void Init() override;
+    // Up/Down, Page Up/Down, Home and End move the current row without a report; Enter or Space
+    // chooses it as a click does; F2 edits its text as a click on its mark does. Keys go to the
+    // editor while one is open.
+    bool OnNavKey(NavKey key) override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
     void OnMouseDoubleClick(Point pos, int button) override;
-    void OnEnabledChanged() override;
     int NumberOfFrames() const override { return 4; }
+    int RowCount() const override { return GetCount(); }
+    std::string RowText(int index) const override { return GetItemText(index); }
+    void SetRowText(int index, const std::string& text) override { items_[size_t(index)].text = text; }
+    Rect EditorRect(const Rect& row) const override;
+    bool TakesEdits() const override { return editable_; }
+    void OnEditBegun(int index) override { current_ = index; }
 
   private:
-    friend class DListBoxEvents;
     struct Item {
         std::string text;
         std::intptr_t data = 0;
     };
-    int ItemAt(Point pos) const;
-    int VisibleRows() const;
-    void ScrollBy(int rows);
-    void EnsureVisible(int index);
 
     std::vector<Item> items_;
     int current_ = -1;
-    int first_ = 0;  // first row shown
-    int editing_ = -1;
     bool editable_ = false;
     std::string edit_image_ = "btn_more.png";
-    QLineEdit* editor_ = nullptr;
 };
 
 }  // namespace DUI

@@ -52,6 +52,8 @@ NavKey ToNavKey(const QKeyEvent* event) {
             return NavKey::PageDown;
         case Qt::Key_Escape:
             return NavKey::Escape;
+        case Qt::Key_F2:
+            return NavKey::Edit;
         case Qt::Key_Menu:
             return NavKey::Menu;
         case Qt::Key_F10:
@@ -94,6 +96,12 @@ void ControlWidget::paintEvent(QPaintEvent*) {
 
 void ControlWidget::keyPressEvent(QKeyEvent* event) {
     const NavKey key = ToNavKey(event);
+    // A held Enter or Space acts once: its repeats would reach what the first press opened (a
+    // pop-up list) and choose there.
+    if (key == NavKey::Activate && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
     if (control_ != nullptr && key != NavKey::None && control_->IsEnabled() && ActOnKey(key, event->key())) {
         event->accept();
         return;

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "facette/m_control.h"
-
-class QLineEdit;
+#include "facette/editable_row_list.h"
 
 namespace DUI {
 
-class MacroList : public MControlFont {
+class MacroList : public EditableRowList {
   public:
     MacroList();
 
@@ -33,48 +31,34 @@ class MacroList : public MControlFont {
 
     // The image of the edit mark on the selected row.
     void SetEditImage(const std::string& file) { edit_image_ = file; }
-    // Opens the in-place editor over row `index`; false when there is no such row.
-    bool BeginEdit(int index);
-    // Ends the editor: `commit` writes its text into the row and reports it.
-    void EndEdit(bool commit);
-    bool IsEditing() const { return editing_ >= 0; }
-    // The editor while one is open (tests type into it).
-    QLineEdit* Editor() const { return editor_; }
 
-    // Row geometry in local coordinates; empty when the row is scrolled out of view.
-    Rect GetItemRect(int index) const;
     Rect GetEditMarkRect(int index) const;
 
     bool TakesFocus() const override { return true; }
 
   protected:
     // Arrow keys choose the neighbouring row as a click would; Enter or Space asks for the
-    // selected row's menu (rename, delete, ...). Keys go to the name while it is edited.
+    // selected row's menu (rename, delete, ...); F2 edits the selected row's name as a click on
+    // its mark does. Keys go to the name while it is edited.
     bool OnNavKey(NavKey key) override;
-    void Init() override;
     void OnPaint(QPainter& painter) override;
     void OnMouseUp(Point pos, int button) override;
     void OnMouseDoubleClick(Point pos, int button) override;
-    void OnEnabledChanged() override;
     int NumberOfFrames() const override { return 4; }
+    int RowCount() const override { return GetCount(); }
+    std::string RowText(int index) const override { return GetItemText(index); }
+    void SetRowText(int index, const std::string& text) override { items_[size_t(index)].text = text; }
+    Rect EditorRect(const Rect& row) const override;
 
   private:
-    friend class MacroListWheel;
     struct Item {
         std::string text;
         std::intptr_t data = 0;
     };
-    int ItemAt(Point pos) const;
-    int VisibleRows() const;
-    void ScrollBy(int rows);
-    void EnsureVisible(int index);
 
     std::vector<Item> items_;
     int selected_ = -1;
-    int first_ = 0;  // first row shown
-    int editing_ = -1;
     std::string edit_image_ = "btn_more.png";
-    QLineEdit* editor_ = nullptr;
 };
 
 }  // namespace DUI

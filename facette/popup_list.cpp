@@ -171,7 +171,8 @@ void PopupList::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
-            Choose(hover_);
+            // The repeats of the key held to open the list choose nothing.
+            if (!event->isAutoRepeat()) Choose(hover_);
             break;
         default:
             QWidget::keyPressEvent(event);

@@ -10,11 +10,11 @@ flags=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   flags=(-DTARNWICK_SANITIZE=ON -DTARNWICK_BENCHMARKS=OFF)
-elif [ "${CI:-}" = true ]; then
+fi
+if [ "${CI:-}" = true ]; then
   # CI treats warnings as errors (the tree builds clean with -Wall -Wextra -Wshadow, and the
-  # engine with -Wconversion); a local build only shows them. The sanitizer build is not
-  # included until it has been seen to build clean with -Werror.
-  flags=(-DTARNWICK_WERROR=ON)
+  # engine with -Wconversion); a local build only shows them.
+  flags+=(-DTARNWICK_WERROR=ON)
 fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir"

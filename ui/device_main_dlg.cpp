@@ -180,6 +180,9 @@ bool DeviceMainDlg::CreateMainWindow(bool hidden) {
     if (!Create(nullptr, options_.app_name, style, 0, DUI::Rect{0, 0, kMainWidth, kMainHeight})) return false;
     CenterWindow();
     ShowWindow(!hidden);
+    // Without the model list the window can only ever show an empty device list; say why once
+    // the window is up rather than leave the user waiting for a mouse that cannot appear.
+    if (!engine_->catalog_error().empty()) Post([this] { TellModelListUnreadable(); });
     return true;
 }
 
@@ -674,6 +677,12 @@ void DeviceMainDlg::OnDeviceClicked() {
     if (engine_->worker().PickDevice(list->GetSelectDevice()) == PickResult::NotOnline)
         ShowMessageBox(this, Text(text::kMouseNotConnected), Text(text::kNoDeviceMessage), kButtonsNotice,
                        [this](int number) { return Text(number); });
+}
+
+void DeviceMainDlg::TellModelListUnreadable() {
+    ShowMessageBox(this, Text(text::kNoticeCaption),
+                   Text(text::kModelListUnreadable) + "\n" + engine_->catalog_error(), kButtonsNotice,
+                   [this](int number) { return Text(number); });
 }
 
 void DeviceMainDlg::OnAutorunClicked(bool checked) {

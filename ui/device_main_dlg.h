@@ -211,6 +211,7 @@ class DeviceMainDlg final : public DUI::MDialog, public DeviceView, public Updat
     void SelectHome();
     void SetShown(std::initializer_list<int> ids, bool shown);
     void OnDeviceClicked();
+    void TellModelListUnreadable();
     void OnAutorunClicked(bool checked);
     void RestoreDefaults();
     void ShowTrayMenu();

@@ -60,12 +60,16 @@ void ProfileActions::OpenProfileList() {
     QWidget* main = window_.Widget();
     if (!button || !main) return;
     const DUI::Rect place = button->GetRect();
+    // The button holds the focus only when the keyboard brought it there (a click leaves the
+    // focus where it was): then the list takes the keys at once.
+    const bool from_keyboard = button->HasFocus();
     const QPoint top_left = main->mapToGlobal(QPoint(place.left, place.top - kListTop));
     const QPoint bottom_right = main->mapToGlobal(QPoint(place.right, place.top - kListGap));
     list_ = std::make_unique<ProfileDlg>(
         window_.engine().store(), [this](int number) { return window_.Text(number); }, ActiveProfile(),
         window_.font_name());
-    if (!list_->Open(&window_, DUI::Rect{top_left.x(), top_left.y(), bottom_right.x(), bottom_right.y()}))
+    if (!list_->Open(&window_, DUI::Rect{top_left.x(), top_left.y(), bottom_right.x(), bottom_right.y()},
+                     from_keyboard))
         list_.reset();
 }
 

@@ -54,7 +54,7 @@ ProfileDlg::~ProfileDlg() {
     DestroyWindow();
 }
 
-bool ProfileDlg::Open(DUI::MWindow* owner, const DUI::Rect& screen_rect) {
+bool ProfileDlg::Open(DUI::MWindow* owner, const DUI::Rect& screen_rect, bool focus_list) {
     // Made hidden, turned into a popup, then shown: a popup must be one before it first shows.
     if (!Create(owner, kProfileDlgName, DUI::kStyleDialogPopup & ~DUI::kStyleVisible, 0, screen_rect))
         return false;
@@ -64,6 +64,7 @@ bool ProfileDlg::Open(DUI::MWindow* owner, const DUI::Rect& screen_rect) {
     outside_click_filter_ = new OutsideClickFilter(this, widget);
     widget->installEventFilter(outside_click_filter_);
     ShowWindow(true);
+    if (DUI::DListBox* list = List(); list && focus_list) list->OnFocus(true);
     return IsWindow();
 }
 
@@ -199,6 +200,10 @@ int ProfileDlg::OnNcActivate(bool active) {
 void ProfileDlg::OnClose() {
     Dismiss();
     MDialog::OnClose();
+}
+
+void ProfileDlg::OnEscape() {
+    if (!closing_) PostClose();
 }
 
 void ProfileDlg::Dismiss() {

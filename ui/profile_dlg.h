@@ -46,8 +46,9 @@ class ProfileDlg final : public DUI::MDialog {
     ProfileDlg(ConfigStore& store, TextSource texts, ProfileId profile, std::string font_name);
     ~ProfileDlg() override;
 
-    // Makes the pop-up over `owner` at `screen_rect` and shows it.
-    bool Open(DUI::MWindow* owner, const DUI::Rect& screen_rect);
+    // Makes the pop-up over `owner` at `screen_rect` and shows it. `focus_list` gives the list
+    // the keyboard focus (the pop-up was opened from the keyboard), so the arrows work at once.
+    bool Open(DUI::MWindow* owner, const DUI::Rect& screen_rect, bool focus_list = false);
 
     intptr_t OnWindowMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
     void OnInitDialog() override;
@@ -56,6 +57,8 @@ class ProfileDlg final : public DUI::MDialog {
     bool OnMessage(int id, int code, std::intptr_t value) override;
     int OnNcActivate(bool active) override;
     void OnClose() override;
+    // Escape that no edit took closes the pop-up as a click outside does.
+    void OnEscape() override;
 
     // Sets the buttons' texts and the shown names in the current language.
     void ApplyTexts();

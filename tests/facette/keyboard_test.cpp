@@ -3,11 +3,14 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QWidget>
+#include <QWindow>
 #include <optional>
 
 #include "facette/c_device_list.h"
 #include "facette/c_record_list.h"
+#include "facette/d_list_box.h"
 #include "facette/dpi_control.h"
 #include "facette/dpi_slider.h"
 #include "facette/light_slider.h"
@@ -20,6 +23,7 @@
 #include "facette/macro_list.h"
 #include "facette/mouse_ctrl.h"
 #include "facette/mouse_key_ctrl.h"
+#include "facette/popup_list.h"
 #include "facette/reporte_ctrl.h"
 #include "facette/slider_keys.h"
 #include "facette/window_thread.h"
@@ -103,6 +107,21 @@ void Devices(RecorderDlg& dlg) {
     list->AddDevice("one", 11, "");
     list->AddDevice("two", 12, "");
     list->SetSelectIndex(0);
+}
+
+// Eight profiles in a list that shows four rows; `current` starts current (-1: none).
+void Profiles(RecorderDlg& dlg, int current) {
+    auto* list = Make<DUI::DListBox>(dlg, "DListBox", kId, Rect{10, 10, 300, 160}, "img_list_bkg.png");
+    list->SetEditable(true);
+    for (int id = 1; id <= 8; ++id) list->AddString("Profile  " + std::to_string(id), id);
+    list->SetCurSel(current);
+}
+
+void Macros(RecorderDlg& dlg) {
+    auto* macros = Make<DUI::MacroList>(dlg, "MacroList", kId, Rect{10, 10, 300, 300});
+    macros->AddString("m1", 1);
+    macros->AddString("m2", 2);
+    macros->SetCurSel(0);
 }
 
 const KeyCase kCases[] = {
@@ -259,6 +278,21 @@ const KeyCase kCases[] = {
      },
      Qt::Key_Return,
      {{kId, 5, 0}}},
+    {"MacroListF2EditsWithoutAReport", Macros, Qt::Key_F2, {}},
+    {"ProfileListEnterChoosesTheCurrentRow",
+     [](RecorderDlg& d) { Profiles(d, 2); },
+     Qt::Key_Return,
+     {{kId, 2, 2}}},
+    {"ProfileListSpaceChoosesTheCurrentRow",
+     [](RecorderDlg& d) { Profiles(d, 5); },
+     Qt::Key_Space,
+     {{kId, 2, 5}}},
+    {"ProfileListEnterWithoutACurrentRowChoosesNothing",
+     [](RecorderDlg& d) { Profiles(d, -1); },
+     Qt::Key_Return,
+     {}},
+    {"ProfileListDownMovesWithoutChoosing", [](RecorderDlg& d) { Profiles(d, 2); }, Qt::Key_Down, {}},
+    {"ProfileListF2EditsWithoutAReport", [](RecorderDlg& d) { Profiles(d, 2); }, Qt::Key_F2, {}},
 };
 
 class ControlKeyTest : public FacetteTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -424,6 +458,196 @@ TEST_F(FacetteTest, EscapeClosesAnOpenListWithoutChoosing) {
     ASSERT_TRUE(WaitUntil([&dlg] { return !dlg.notes.empty(); }));
     EXPECT_EQ(dlg.notes, (std::vector<Note>{{kId, 2, 1}}));
 }
+
+// ---- Lists of rows ----
+
+// Keys pressed on the focused profile list, from a current row: the row they make current and the
+// first row then shown.
+struct RowMoveCase {
+    const char* name;
+    int start;
+    std::vector<int> keys;
+    int current;
+    int first_visible;
+    friend void PrintTo(const RowMoveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const RowMoveCase kRowMoves[] = {
+    {"DownGoesToTheNextRow", 0, {Qt::Key_Down}, 1, 0},
+    {"UpAtTheTopStays", 0, {Qt::Key_Up}, 0, 0},
+    {"DownWithoutACurrentRowTakesTheFirst", -1, {Qt::Key_Down}, 0, 0},
+    {"DownPastTheShownRowsScrolls", 3, {Qt::Key_Down}, 4, 1},
+    {"EndScrollsToTheLastRow", 0, {Qt::Key_End}, 7, 4},
+    {"HomeScrollsBackToTheTop", 0, {Qt::Key_End, Qt::Key_Home}, 0, 0},
+    {"PageDownMovesByTheShownRows", 0, {Qt::Key_PageDown}, 4, 1},
+    {"PageDownStopsAtTheLastRow", 6, {Qt::Key_PageDown}, 7, 4},
+    {"PageUpMovesByTheShownRows", 7, {Qt::Key_PageUp}, 3, 3},
+    {"UpAboveTheShownRowsScrolls",
+     7,
+     {Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up},
+     3,
+     3},
+    {"LeftDoesNotMove", 2, {Qt::Key_Left}, 2, 0},
+    {"RightDoesNotMove", 2, {Qt::Key_Right}, 2, 0},
+};
+
+class RowMoveTest : public FacetteTest, public ::testing::WithParamInterface<RowMoveCase> {};
+
+TEST_P(RowMoveTest, KeysMoveTheCurrentRowIntoViewAndReportNothing) {
+    const RowMoveCase& c = GetParam();
+    RecorderDlg& dlg = MakeDialog([&c](RecorderDlg& d) { Profiles(d, c.start); });
+    auto* list = dlg.GetControlAs<DUI::DListBox>(kId);
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Tab));
+    ASSERT_EQ(DUI::Testing::FocusedControl(&dlg), list);
+    dlg.notes.clear();
+    for (int key : c.keys) ASSERT_TRUE(SendKey(&dlg, key));
+    EXPECT_EQ(list->GetCurSel(), c.current);
+    EXPECT_EQ(list->GetFirstVisible(), c.first_visible);
+    EXPECT_GT(list->GetItemRect(c.current).Height(), 0);  // shown
+    EXPECT_TRUE(dlg.notes.empty());
+    // Screen readers hear the same current row.
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list->Widget());
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->childCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows->child(i)->state().selected, i == c.current);
+        EXPECT_EQ(rows->child(i)->state().offscreen, i < c.first_visible || i >= c.first_visible + 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileList, RowMoveTest, ::testing::ValuesIn(kRowMoves),
+                         [](const ::testing::TestParamInfo<RowMoveCase>& param) { return param.param.name; });
+
+TEST_F(FacetteTest, ProfileListChoosesTheRowTheKeysMovedTo) {
+    RecorderDlg& dlg = MakeDialog([](RecorderDlg& d) { Profiles(d, 1); });
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Tab));
+    for (int key : {Qt::Key_End, Qt::Key_Up, Qt::Key_Return}) ASSERT_TRUE(SendKey(&dlg, key));
+    EXPECT_EQ(dlg.notes, (std::vector<Note>{{kId, 2, 6}}));
+    EXPECT_EQ(dlg.GetControlAs<DUI::DListBox>(kId)->GetCurData(), 7);
+}
+
+TEST_F(FacetteTest, AHeldEnterActsOnceWhileArrowsRepeat) {
+    RecorderDlg& dlg = MakeDialog([](RecorderDlg& d) { Profiles(d, 1); });
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Tab));
+    auto repeat = [&dlg](int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(dlg.Widget()->windowHandle(), &press);
+        DUI::Testing::ProcessEvents();
+    };
+    dlg.notes.clear();
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) repeat(key);
+    EXPECT_TRUE(dlg.notes.empty());
+    repeat(Qt::Key_Down);
+    repeat(Qt::Key_Down);
+    EXPECT_EQ(dlg.GetControlAs<DUI::DListBox>(kId)->GetCurSel(), 3);
+}
+
+TEST_F(FacetteTest, AHeldEnterOpensAComboListWithoutChoosingInIt) {
+    RecorderDlg& dlg = MakeDialog(Combo);
+    auto* box = dlg.GetControlAs<DUI::MComboBox>(kId);
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Tab));
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Return));
+    ASSERT_TRUE(box->IsDropped());
+    dlg.notes.clear();
+    const std::vector<DUI::PopupList*> open = DUI::PopupList::OpenLists();
+    ASSERT_FALSE(open.empty());
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(open.back(), &held);
+    DUI::Testing::ProcessEvents();
+    EXPECT_TRUE(box->IsDropped());
+    EXPECT_TRUE(dlg.notes.empty());
+    // A fresh press chooses.
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Down));
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Return));
+    ASSERT_TRUE(WaitUntil([&dlg] { return !dlg.notes.empty(); }));
+    EXPECT_EQ(dlg.notes, (std::vector<Note>{{kId, 2, 1}}));
+}
+
+// The lists whose row names are edited in place, as the keys reach them.
+struct RenameCase {
+    const char* name;
+    std::function<void(RecorderDlg&)> make;
+    int row;  // the row F2 edits
+    std::function<std::string(DUI::MControl*, int)> row_text;
+    std::function<QLineEdit*(DUI::MControl*)> editor;
+    friend void PrintTo(const RenameCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// A button below the list: the next Tab stop, where a focus that left the list would go.
+void WithButtonBelow(RecorderDlg& dlg) {
+    Make<DUI::MButton>(dlg, "MButton", kSecond, Rect{10, 400, 110, 430});
+}
+
+const RenameCase kRenames[] = {
+    {"ProfileList",
+     [](RecorderDlg& d) {
+         Profiles(d, 2);
+         WithButtonBelow(d);
+     },
+     2, [](DUI::MControl* c, int row) { return static_cast<DUI::DListBox*>(c)->GetItemText(row); },
+     [](DUI::MControl* c) { return static_cast<DUI::DListBox*>(c)->Editor(); }},
+    {"MacroList",
+     [](RecorderDlg& d) {
+         Macros(d);
+         WithButtonBelow(d);
+     },
+     0, [](DUI::MControl* c, int row) { return static_cast<DUI::MacroList*>(c)->GetItemText(row); },
+     [](DUI::MControl* c) { return static_cast<DUI::MacroList*>(c)->Editor(); }},
+};
+
+class RenameKeyTest : public FacetteTest, public ::testing::WithParamInterface<RenameCase> {
+  protected:
+    // Types `text` as the keyboard would, into whatever has the focus.
+    static void Type(RecorderDlg& dlg, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(dlg.Widget()->windowHandle(), &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(dlg.Widget()->windowHandle(), &release);
+        }
+        DUI::Testing::ProcessEvents();
+    }
+};
+
+TEST_P(RenameKeyTest, F2EditsEnterConfirmsAndTheListKeepsTheFocus) {
+    const RenameCase& c = GetParam();
+    RecorderDlg& dlg = MakeDialog(c.make);
+    DUI::MControl* list = dlg.GetControl(kId);
+    const std::string before = c.row_text(list, c.row);
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Tab));
+    dlg.notes.clear();
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_F2));
+    ASSERT_NE(c.editor(list), nullptr);
+    // The editor starts with the whole name selected: typing replaces it.
+    Type(dlg, "Work");
+    ASSERT_TRUE(SendKey(&dlg, Qt::Key_Return));
+    EXPECT_EQ(c.editor(list), nullptr);
+    EXPECT_EQ(c.row_text(list, c.row), "Work");
+    // Enter only confirmed: no choice, no menu.
+    EXPECT_EQ(dlg.notes, (std::vector<Note>{{kId, 29, c.row}}));
+    EXPECT_EQ(DUI::Testing::FocusedControl(&dlg), list);
+
+    // Escape abandons the edit and leaves the dialog running.
+    dlg.notes.clear();
+    DUI::PostToWindowThread([&] {
+        SendKey(&dlg, Qt::Key_F2);
+        EXPECT_NE(c.editor(list), nullptr);
+        Type(dlg, "Dropped");
+        SendKey(&dlg, Qt::Key_Escape);
+        EXPECT_TRUE(dlg.IsModalRunning());
+        EXPECT_EQ(c.editor(list), nullptr);
+        EXPECT_EQ(DUI::Testing::FocusedControl(&dlg), list);
+        SendKey(&dlg, Qt::Key_Escape);  // no edit open: the dialog's cancel
+    });
+    EXPECT_EQ(dlg.ShowModal(), DUI::kIdCancel);
+    EXPECT_EQ(c.row_text(list, c.row), "Work");
+    EXPECT_TRUE(dlg.notes.empty());
+    EXPECT_NE(before, "Work");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RenameKeyTest, ::testing::ValuesIn(kRenames),
+                         [](const ::testing::TestParamInfo<RenameCase>& param) { return param.param.name; });
 
 // ---- Key fields ----
 

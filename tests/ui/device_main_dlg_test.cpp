@@ -1,5 +1,8 @@
 // The main window driven through the simulator: the three device states, the receiver's link,
 // the settings panel, the close button, the end message and the language change.
+#include <filesystem>
+#include <fstream>
+
 #include "app/text_ids.h"
 #include "device/worker/device_worker.h"
 #include "facette/m_combo_box.h"
@@ -291,6 +294,31 @@ TEST_F(MainWindowTest, LayoutFollowsTheClientRectangle) {
     EXPECT_EQ(Control(kIdBattery)->GetRect(), (DUI::Rect{w - 130, 50, w - 35, 80}));
     EXPECT_EQ(Control(kIdStateLabel)->GetRect(), (DUI::Rect{25, 11, 125, 38}));
     EXPECT_DOUBLE_EQ(window.vertical_scale(), client.Height() / 788.0);
+}
+
+TEST_F(MainWindowTest, AnUnreadableModelListIsToldWithItsReason) {
+    // A program folder whose languages are intact but whose model list is cut short.
+    const std::filesystem::path folder = temp_.path() / "program";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directory_symlink(ProgramFolder() / "language", folder / "language");
+    std::ofstream(folder / "config.xml") << "<config>\n<device id=\"1\"";
+    MainWindowOptions options = Options();
+    options.program_folder = folder;
+    window_ = std::make_unique<DeviceMainDlg>(options);
+    ASSERT_TRUE(window_->CreateMainWindow(false));
+
+    std::string caption, message;
+    DUI::PostToWindowThread([&] {
+        ASSERT_TRUE(WaitUntil([] { return DUI::MWindow::FindWindow(kMessageBoxName) != nullptr; }));
+        auto* box = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow(kMessageBoxName));
+        caption = DUI::Testing::ShownText(box->GetControl(31));
+        message = DUI::Testing::ShownText(box->GetControl(32));
+        EXPECT_TRUE(DUI::Testing::Click(box->GetControl(33)));
+    });
+    ASSERT_TRUE(WaitUntil([&] { return !message.empty() && !DUI::MWindow::FindWindow(kMessageBoxName); }));
+    EXPECT_EQ(caption, Text(text::kNoticeCaption));
+    EXPECT_EQ(message.rfind(Text(text::kModelListUnreadable) + "\nconfig.xml, line 2: ", 0), 0u) << message;
+    EXPECT_EQ(List()->GetOnlineDevCount(), 0);
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include "facette/dpi_control.h"
 #include "facette/dpi_slider.h"
 #include "features/dpi/dpi_scale.h"
+#include "page_fixture.h"
 #include "sim/sim_backend.h"
 #include "store/setting_keys.h"
 #include "ui/pages/performance_ids.h"
-#include "ui/ui_fixture.h"
 
 namespace tarnwick::ui::testing {
 namespace {
@@ -56,7 +56,9 @@ class AccessiblePagesTest : public MainWindowTest {
         QAccessibleInterface* tab = WaitFind(QAccessible::PageTab, Text(tab_text));
         Press(tab);
         ASSERT_TRUE(tab->state().selected);
-        ASSERT_TRUE(WaitUntil([this] { return window_->engine().worker().QueuedTasks() == 0; }));
+        // The read after entering the device ends with a page refresh that selects the first
+        // button; act only after it.
+        ASSERT_TRUE(Settle());
     }
 
     sim::SimMouseState Mouse() {

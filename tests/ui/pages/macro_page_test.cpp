@@ -1,6 +1,7 @@
 // The macro page: the macro list (new, rename, delete), inserting actions, moves, the event
 // editor, the delay and play settings, the 199-item limit and macro files. Each test checks the
 // page, the store and that editing sends nothing to the simulated mouse.
+#include <QWindow>
 #include <fstream>
 
 #include "features/macros/macro_file.h"
@@ -224,7 +225,7 @@ TEST_F(MacroPageTest, MovesFromTheMenuAndTheButtonsAreStored) {
     ASSERT_TRUE(WaitUntil([&] { return values() == std::vector<int>{4, 1, 1, 5}; }));
     ASSERT_TRUE(ClickEventRow(3, 2));
     ASSERT_TRUE(DUI::Testing::ChooseMenuCommand(102));  // already last: nothing
-    DUI::Testing::ProcessEvents(20);
+    ASSERT_TRUE(FlushWindowTasks());
     EXPECT_EQ(values(), (std::vector<int>{4, 1, 1, 5}));
     EXPECT_EQ(Shape(StoredEvents(macro)), Shape(Events()->GetRecordItems()));
     ASSERT_TRUE(ClickId(kClearEvents));
@@ -384,7 +385,7 @@ TEST_F(MacroPageTest, MacroFilesGoThroughTheDialogsAndARefusedFileSaysWhy) {
     chosen_path_.clear();
     ASSERT_TRUE(ClickMacroRow(0, 2));
     ASSERT_TRUE(DUI::Testing::ChooseMenuCommand(kExportMacros));
-    DUI::Testing::ProcessEvents(20);
+    ASSERT_TRUE(FlushWindowTasks());
     EXPECT_EQ(StoredMacros().size(), 2u);
 }
 
@@ -401,6 +402,31 @@ TEST_F(MacroPageTest, TheEntryCountFollowsTheEditsAndALanguageChangeRewordsThePa
     EXPECT_EQ(Title(kRecord), chinese.Text(text::kStartRecording));
     EXPECT_EQ(Title(kDelayFixed), chinese.Text(text::kFixedDelay));
     EXPECT_EQ(Title(kEntryCount), "鼠标条目: 2 / 101");
+}
+
+TEST_F(MacroPageTest, F2RenamesTheSelectedMacroAndTheListKeepsTheKeys) {
+    OpenMacroPage();
+    const std::int32_t first = NewMacro();
+    ASSERT_GT(NewMacro(), first);
+    ASSERT_TRUE(DUI::Testing::Focus(Macros()));
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Up));  // the first macro
+    ASSERT_EQ(Macros()->GetCurSel(), 0);
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_F2));
+    ASSERT_TRUE(Macros()->IsEditing());
+    for (const QChar c : QString("Burst")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window_->Widget()->windowHandle(), &press);
+    }
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Return));
+    EXPECT_FALSE(Macros()->IsEditing());
+    EXPECT_EQ(Macros()->GetItemText(0), "Burst");
+    MacroRecord stored;
+    ASSERT_TRUE(Store().GetMacro(first, stored));
+    EXPECT_EQ(stored.name, "Burst");
+    // The focus stays on the list: the next arrow moves on.
+    EXPECT_EQ(DUI::Testing::FocusedControl(window_.get()), Macros());
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Down));
+    EXPECT_EQ(Macros()->GetCurSel(), 1);
 }
 
 }  // namespace

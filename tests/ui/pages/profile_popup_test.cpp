@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <deque>
 
 #include "facette/d_list_box.h"
@@ -158,6 +159,34 @@ class ProfilePopupTest : public PageTest {
 
     DialogAnswers answers_;
     std::vector<std::string> messages_;  // the texts of the message boxes answered
+
+    // ---- Keys only ----
+    bool Key(int qt_key, int modifiers = 0) {
+        return DUI::Testing::SendKey(window_.get(), qt_key, modifiers);
+    }
+    // The control with the keyboard focus: in the pop-up while it is open, else in the window.
+    DUI::MControl* Focused() {
+        return DUI::Testing::FocusedControl(Popup() ? static_cast<DUI::MWindow*>(Popup()) : window_.get());
+    }
+    // Tab until the profile button has the focus (a generous cap: every stop of the page).
+    bool TabToProfileButton() {
+        for (int step = 0; step < 100; ++step) {
+            if (Focused() == Control(kIdProfileButton)) return true;
+            if (!Key(Qt::Key_Tab)) return false;
+        }
+        return false;
+    }
+    // Types text as the keyboard does: to whatever holds the focus (an open pop-up takes it).
+    void Type(const std::string& text) {
+        QWindow* target = window_->Widget()->windowHandle();
+        for (const QChar c : QString::fromStdString(text)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+        }
+        DUI::Testing::ProcessEvents();
+    }
 };
 
 TEST_F(ProfilePopupTest, OpensAboveTheButtonWithTheShownNamesAndTheActiveProfileCurrent) {
@@ -352,6 +381,84 @@ TEST_F(ProfilePopupTest, WithTheMouseNotLinkedTheListDoesNotOpen) {
     ASSERT_TRUE(WaitUntil([this] { return !messages_.empty(); }));
     EXPECT_EQ(messages_[0], Text(text::kMouseNotConnected));
     EXPECT_EQ(Popup(), nullptr);
+}
+
+TEST_F(ProfilePopupTest, KeysOpenTheListMoveToAProfileAndChooseIt) {
+    OpenWindow();
+    ASSERT_TRUE(TabToProfileButton());
+    ASSERT_TRUE(Key(Qt::Key_Return));
+    ASSERT_NE(Popup(), nullptr);
+    // The list has the focus with the active profile current, so the arrows work at once.
+    EXPECT_EQ(Focused(), List());
+    EXPECT_EQ(List()->GetCurData(), 1);
+    ASSERT_TRUE(Key(Qt::Key_Down));
+    EXPECT_EQ(List()->GetCurData(), 2);
+    EXPECT_NE(Popup(), nullptr);  // moving chooses nothing
+    EXPECT_EQ(Profile(), 1);
+    ASSERT_TRUE(Key(Qt::Key_Return));
+    ASSERT_TRUE(WaitClosed());
+    ASSERT_TRUE(WaitMouseRate(k250Hz));
+    EXPECT_EQ(Profile(), 2);
+    EXPECT_EQ(Store().GetActiveProfile(), 2);
+    EXPECT_EQ(Title(kIdProfileButton), "Profile  2");
+    // The focus is back on the button it came from.
+    EXPECT_EQ(Focused(), Control(kIdProfileButton));
+}
+
+TEST_F(ProfilePopupTest, KeysRenameAProfileInPlaceAndEscapeThenCloses) {
+    OpenWindow();
+    ASSERT_TRUE(TabToProfileButton());
+    ASSERT_TRUE(Key(Qt::Key_Space));
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_TRUE(Key(Qt::Key_Down));
+    ASSERT_TRUE(Key(Qt::Key_Down));
+    ASSERT_TRUE(Key(Qt::Key_F2));
+    ASSERT_TRUE(List()->IsEditing());
+    Type("Work");
+    ASSERT_TRUE(Key(Qt::Key_Return));
+    // Enter confirmed the name only: stored and shown, the pop-up stays with the list focused.
+    EXPECT_FALSE(List()->IsEditing());
+    EXPECT_EQ(StoredName(3), "Work");
+    EXPECT_EQ(List()->GetItemText(2), "Work");
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_EQ(Focused(), List());
+    EXPECT_EQ(Profile(), 1);
+
+    // Escape in a second edit drops it and leaves the pop-up open.
+    ASSERT_TRUE(Key(Qt::Key_F2));
+    Type("Dropped");
+    ASSERT_TRUE(Key(Qt::Key_Escape));
+    EXPECT_FALSE(List()->IsEditing());
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_EQ(List()->GetItemText(2), "Work");
+
+    // Escape with no edit open closes as a click outside does: to the renamed profile.
+    ASSERT_TRUE(Key(Qt::Key_Escape));
+    ASSERT_TRUE(WaitClosed());
+    ASSERT_TRUE(WaitMouseRate(k500Hz));
+    EXPECT_EQ(Profile(), 3);
+    EXPECT_EQ(Title(kIdProfileButton), "Work");
+    EXPECT_EQ(StoredName(3), "Work");
+}
+
+TEST_F(ProfilePopupTest, TabReachesThePopupsButtonsAndEscapeClosesWithoutASwitch) {
+    OpenWindow();
+    ASSERT_TRUE(TabToProfileButton());
+    ASSERT_TRUE(Key(Qt::Key_Return));
+    ASSERT_NE(Popup(), nullptr);
+    ASSERT_TRUE(Key(Qt::Key_Down));  // moved, not chosen
+    std::vector<int> stops;
+    for (int step = 0; step < 3; ++step) {
+        ASSERT_TRUE(Key(Qt::Key_Tab));
+        stops.push_back(Focused() ? Focused()->GetId() : -1);
+    }
+    EXPECT_EQ(stops, (std::vector<int>{kIdProfileImport, kIdProfileExport, kIdProfileList}));
+    ASSERT_TRUE(Key(Qt::Key_Escape));
+    ASSERT_TRUE(WaitClosed());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Profile(), 1);
+    EXPECT_EQ(Store().GetActiveProfile(), 1);
+    EXPECT_EQ(Mouse().report_rate, 0x01);  // nothing was sent
 }
 
 }  // namespace

@@ -6,29 +6,38 @@ XTest (xdotool); nothing is clicked and no control is worked through the accessi
 tree is only read, to learn where the focus is after each key and what the simulated mouse holds
 (the simulator window's state text). With Tab, arrows, Enter and typing only: enters the simulated
 device, opens the performance page, types a DPI stage value, opens the buttons page, gives a
-button a multimedia function, and checks that the simulated mouse holds both.
+button a multimedia function, and checks that the simulated mouse holds both. Then opens the
+profile list from its button, chooses profile 2 (the mouse gets its stage values) and profile 1
+again (the stage typed before is back), and renames profile 1 in place.
 
 Usage: keyboard_test.py --program <tarnwick> --data <data folder>
 """
 
 import argparse
 import os
-import re
 import subprocess
 import sys
 
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import accessibility_test as a11y  # noqa: E402  (the program start-up and the texts)
 import accessible_tree as tree  # noqa: E402
+from tarnwick_session import (  # noqa: E402
+    MEDIA_LABEL,
+    NAME_BUTTON_LIST,
+    NAME_DPI_STAGE,
+    NAME_DPI_STAGES,
+    NAME_PAGE_TABS,
+    TAB_BUTTONS,
+    TAB_PERFORMANCE,
+    Session,
+    first_model_name,
+    key_entries,
+)
 
-TAB_BUTTONS, TAB_PERFORMANCE = 72, 73
-MEDIA_LABEL = 116
-NAME_BUTTON_LIST = 1414
-NAME_DPI_STAGES = 1417
-NAME_DPI_STAGE = 1418
-NAME_PAGE_TABS = 1420
+PROFILE_WORD = 61
+PROFILE_POPUP = "ProfileDlg"
+NEW_PROFILE_NAME = "Travel"
 
 STAGE_TO_SET = 2
 DPI_TO_SET = 1300
@@ -46,14 +55,11 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--clearmodifiers", text], check=True)
 
 
-class KeyboardRun(a11y.Run):
+class KeyboardRun(Session):
     # ---- where the focus is ----
 
     def focused(self):
-        for _, acc in tree.walk(self.main_frame()):
-            if acc.getState().contains(pyatspi.STATE_FOCUSED):
-                return acc
-        return None
+        return tree.focused(self.main_frame())
 
     def focused_is(self, check):
         acc = self.focused()
@@ -77,19 +83,11 @@ class KeyboardRun(a11y.Run):
 
     @staticmethod
     def path_of(acc):
-        if acc is None:
-            return None
-        names = []
-        while acc is not None and len(names) < 30:
-            names.append("%s:%s:%s" % (acc.getRoleName(), acc.name, acc.getIndexInParent()))
-            acc = acc.parent
-        return "/".join(names)
+        return tree.path_of(acc)
 
-    def selected_child(self, container, role=None):
-        for child in tree.children(container, role):
-            if child.getState().contains(pyatspi.STATE_SELECTED):
-                return child
-        return None
+    @staticmethod
+    def selected_child(container, role=None):
+        return tree.selected_child(container, role)
 
     def arrow_to(self, what, container, arrow, check, role=None):
         """Presses `arrow` until the selected item of `container` passes `check`, one press per change."""
@@ -115,7 +113,7 @@ class KeyboardRun(a11y.Run):
                         lambda: self.main_frame().getState().contains(pyatspi.STATE_ACTIVE))
 
     def enter_device(self):
-        model = a11y.first_model_name(self.args.data)
+        model = first_model_name(self.args.data)
         tree.wait_find(self.main_frame, pyatspi.ROLE_LIST_ITEM, model)
         self.focus_main_window()
         devices = self.tab_to("the device list", lambda acc: acc.getRole() == pyatspi.ROLE_LIST and any(
@@ -168,19 +166,49 @@ class KeyboardRun(a11y.Run):
         # Two choices in turn (the first sends the whole key table): the second changes exactly the
         # chosen button's entry on the mouse.
         for turn in (1, 2):
-            before = self.key_entries(self.simulator_state())
+            before = key_entries(self.simulator_state())
             key("Down")  # the selector's next function, as choosing it from the list would
-            try:
-                after = tree.wait_until("a key entry of the simulated mouse to change",
-                                        lambda: (lambda now: now if now != before else None)(
-                                            self.key_entries(self.simulator_state())))
-            except tree.Timeout:
-                self.fail("no key entry of the simulated mouse changed after multimedia key %d" % turn)
+            after = self.wait_key_entries_change(before, "multimedia key %d" % turn)
+            if after is None:
                 return
         changed = [now for now, was in zip(after, before) if now != was]
         print("key entries changed by the second choice: %s" % changed)
         if len(changed) != 1 or not changed[0].startswith("Key entry 1:"):
             self.fail("expected exactly the second button's entry to change, got %s" % changed)
+
+    def open_profile_list(self):
+        """Enter on the profile button opens the list with the focus in it and the active profile
+        current. Qt leaves pop-ups out of the application's accessible windows, so what the keys
+        did there is read on the button."""
+        self.tab_to("the profile button", lambda acc: acc.getRole() == pyatspi.ROLE_PUSH_BUTTON and acc.name.startswith(
+            self.texts(PROFILE_WORD)))
+        key("Return")
+        tree.wait_until("the profile list to show", popup_shown)
+
+    def choose_profile(self, number, arrow):
+        """One arrow press moves to the neighbouring profile and Enter chooses it."""
+        self.open_profile_list()
+        key(arrow, "Return")
+        wanted = "%s  %d" % (self.texts(PROFILE_WORD), number)
+        tree.wait_until("the profile button to show %r" % wanted, lambda: tree.find(
+            self.main_frame(), pyatspi.ROLE_PUSH_BUTTON, wanted))
+        tree.wait_until("the profile list to close", lambda: not popup_shown())
+
+    def switch_profiles(self):
+        self.choose_profile(2, "Down")
+        self.wait_state("profile 2's value of stage %d" % STAGE_TO_SET,
+                        r"^DPI stage %d: (?!%d$)\d+$" % (STAGE_TO_SET, DPI_TO_SET))
+        self.choose_profile(1, "Up")
+        self.wait_state("profile 1's stage %d again" % STAGE_TO_SET,
+                        r"^DPI stage %d: %d$" % (STAGE_TO_SET, DPI_TO_SET))
+        # F2 renames the current profile in place, Enter keeps the name, Escape closes the list.
+        self.open_profile_list()
+        key("F2")
+        type_text(NEW_PROFILE_NAME)
+        key("Return", "Escape")
+        tree.wait_until("the profile button to show %r" % NEW_PROFILE_NAME, lambda: tree.find(
+            self.main_frame(), pyatspi.ROLE_PUSH_BUTTON, NEW_PROFILE_NAME))
+        tree.wait_until("the profile list to close", lambda: not popup_shown())
 
     def run(self):
         try:
@@ -191,6 +219,7 @@ class KeyboardRun(a11y.Run):
             # Both are held at the end.
             self.wait_state("stage %d after the assignment" % STAGE_TO_SET,
                             r"^DPI stage %d: %d$" % (STAGE_TO_SET, DPI_TO_SET))
+            self.switch_profiles()
         except tree.Timeout as timeout:
             self.fail(str(timeout))
             if self.app is not None:
@@ -200,6 +229,11 @@ class KeyboardRun(a11y.Run):
         finally:
             self.stop()
         return 1 if self.failures else 0
+
+
+def popup_shown():
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % PROFILE_POPUP],
+                          capture_output=True, text=True).stdout.strip() != ""
 
 
 def main():

@@ -3,7 +3,9 @@
 #include "facette/accessibility/accessibility.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -39,6 +41,36 @@ std::string Name(QAccessibleInterface* acc) {
 
 std::string Text(QAccessibleInterface* acc, QAccessible::Text t) {
     return acc != nullptr ? acc->text(t).toStdString() : std::string("<none>");
+}
+
+// Walks the tree from `root` depth first and returns the first interface `match` accepts, or null.
+// Every step down is checked both ways: the child names its parent and the parent its index.
+QAccessibleInterface* FindInTree(QAccessibleInterface* root,
+                                 const std::function<bool(QAccessibleInterface*)>& match, int depth = 0) {
+    if (root == nullptr || depth > 20) return nullptr;
+    if (match(root)) return root;
+    const int count = root->childCount();
+    for (int i = 0; i < count; ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (child == nullptr) continue;
+        EXPECT_EQ(child->parent(), root) << Name(child) << " under " << Name(root);
+        EXPECT_EQ(root->indexOfChild(child), i) << Name(child) << " under " << Name(root);
+        if (QAccessibleInterface* found = FindInTree(child, match, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* Application() {
+    return QAccessible::queryAccessibleInterface(qApp);
+}
+
+bool IsPopupWindow(QAccessibleInterface* acc) {
+    auto* widget = qobject_cast<QWidget*>(acc->object());
+    return widget != nullptr && widget->windowType() == Qt::Popup;
+}
+
+QAccessibleInterface* FindPopup(QWidget* popup) {
+    return FindInTree(Application(), [popup](QAccessibleInterface* acc) { return acc->object() == popup; });
 }
 
 void Press(QAccessibleInterface* acc) {
@@ -409,6 +441,74 @@ TEST_F(AccessibilityTest, PopUpMenusListTheirEntriesAndChooseOneWhenPressed) {
         return false;
     }));
     EXPECT_FALSE(DUI::MenuWnd::IsAnyOpen());
+}
+
+// Qt leaves pop-up windows out of the application's children; readers find an open one under
+// what opened it, with its entries named, and lose it when it closes.
+TEST_F(AccessibilityTest, OpenPopUpsAreFoundUnderWhatOpenedThemUntilTheyClose) {
+    struct Case {
+        const char* what;
+        std::function<void(RecorderDlg&)> open;
+        std::function<QWidget*(RecorderDlg&)> opener;
+        const char* name;
+        QAccessible::Role role;
+        QAccessible::Role entry_role;
+    };
+    const Case cases[] = {
+        {"combo box list", [](RecorderDlg& d) { d.GetControlAs<DUI::MComboBox2>(2)->ShowDropDown(); },
+         [](RecorderDlg& d) { return d.GetControl(2)->Widget(); }, "Multimedia", QAccessible::List,
+         QAccessible::ListItem},
+        {"menu",
+         [](RecorderDlg& d) {
+             DUI::MenuWnd menu;
+             menu.AddMenu("Play", 501);
+             menu.AddMenu("Stop", 502);
+             menu.Create(&d, DUI::Point{100, 100}, 200);
+         },
+         [](RecorderDlg& d) { return d.Widget(); }, "", QAccessible::PopupMenu, QAccessible::MenuItem},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecorderDlg& dlg = MakeDialog([](RecorderDlg& d) {
+            d.CreateControl("MButton", 1, Rect{0, 0, 100, 30});
+            auto* combo =
+                dynamic_cast<DUI::MComboBox2*>(d.CreateControl("MComboBox2", 2, Rect{0, 40, 300, 70}));
+            combo->SetLabel("Multimedia", 100);
+            combo->AddItem("Play");
+            combo->AddItem("Stop");
+            combo->SetCurSel(1);
+        });
+        c.open(dlg);
+        ASSERT_EQ(DUI::PopupList::OpenLists().size(), 1u);
+        DUI::PopupList* open = DUI::PopupList::OpenLists().back();
+        ASSERT_TRUE(WaitUntil([&] { return open->isVisible(); }));
+
+        QAccessibleInterface* popup = FindPopup(open);
+        ASSERT_NE(popup, nullptr) << "not reachable from the application";
+        QAccessibleInterface* opener = QAccessible::queryAccessibleInterface(c.opener(dlg));
+        EXPECT_EQ(popup->parent(), opener);
+        EXPECT_EQ(opener->child(opener->childCount() - 1), popup) << "the pop-up comes last";
+        EXPECT_EQ(popup->role(), c.role);
+        EXPECT_EQ(Name(popup), c.name);
+        ASSERT_EQ(popup->childCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(popup->child(i)->role(), c.entry_role);
+            EXPECT_EQ(popup->child(i)->parent(), popup);
+            EXPECT_FALSE(popup->child(i)->state().offscreen);
+        }
+        EXPECT_EQ(Name(popup->child(0)), "Play");
+        EXPECT_EQ(Name(popup->child(1)), "Stop");
+        // The entry in use is the list's selection; a menu has none.
+        EXPECT_EQ(popup->child(1)->state().selected, c.role == QAccessible::List);
+        EXPECT_FALSE(popup->child(0)->state().selected);
+
+        EXPECT_EQ(FindInTree(Application(), IsPopupWindow), popup);
+        const int with_popup = opener->childCount();
+        open->close();
+        ASSERT_TRUE(WaitUntil([] { return DUI::PopupList::OpenLists().empty(); }));
+        EXPECT_EQ(opener->childCount(), with_popup - 1);
+        EXPECT_EQ(FindInTree(Application(), IsPopupWindow), nullptr);
+    }
 }
 
 TEST_F(AccessibilityTest, WindowsAreNamedByTitleOrOwnNameAndDialogsOverAWindowAreDialogs) {

@@ -3,7 +3,6 @@
 #include "facette/accessibility/accessibility.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QLineEdit>
 #include <functional>
 #include <map>
@@ -25,6 +24,7 @@
 #include "facette/popup_list.h"
 #include "facette/reporte_ctrl.h"
 #include "facette_fixture.h"
+#include "support/accessible_walk.h"
 
 namespace facette_test {
 namespace {
@@ -43,34 +43,13 @@ std::string Text(QAccessibleInterface* acc, QAccessible::Text t) {
     return acc != nullptr ? acc->text(t).toStdString() : std::string("<none>");
 }
 
-// Walks the tree from `root` depth first and returns the first interface `match` accepts, or null.
-// Every step down is checked both ways: the child names its parent and the parent its index.
-QAccessibleInterface* FindInTree(QAccessibleInterface* root,
-                                 const std::function<bool(QAccessibleInterface*)>& match, int depth = 0) {
-    if (root == nullptr || depth > 20) return nullptr;
-    if (match(root)) return root;
-    const int count = root->childCount();
-    for (int i = 0; i < count; ++i) {
-        QAccessibleInterface* child = root->child(i);
-        if (child == nullptr) continue;
-        EXPECT_EQ(child->parent(), root) << Name(child) << " under " << Name(root);
-        EXPECT_EQ(root->indexOfChild(child), i) << Name(child) << " under " << Name(root);
-        if (QAccessibleInterface* found = FindInTree(child, match, depth + 1)) return found;
-    }
-    return nullptr;
-}
-
-QAccessibleInterface* Application() {
-    return QAccessible::queryAccessibleInterface(qApp);
-}
-
-bool IsPopupWindow(QAccessibleInterface* acc) {
-    auto* widget = qobject_cast<QWidget*>(acc->object());
-    return widget != nullptr && widget->windowType() == Qt::Popup;
-}
+using tarnwick::testing::AccessibleApplication;
+using tarnwick::testing::FindAccessibleInTree;
+using tarnwick::testing::IsAccessiblePopup;
 
 QAccessibleInterface* FindPopup(QWidget* popup) {
-    return FindInTree(Application(), [popup](QAccessibleInterface* acc) { return acc->object() == popup; });
+    return FindAccessibleInTree(AccessibleApplication(),
+                                [popup](QAccessibleInterface* acc) { return acc->object() == popup; });
 }
 
 void Press(QAccessibleInterface* acc) {
@@ -502,12 +481,12 @@ TEST_F(AccessibilityTest, OpenPopUpsAreFoundUnderWhatOpenedThemUntilTheyClose) {
         EXPECT_EQ(popup->child(1)->state().selected, c.role == QAccessible::List);
         EXPECT_FALSE(popup->child(0)->state().selected);
 
-        EXPECT_EQ(FindInTree(Application(), IsPopupWindow), popup);
+        EXPECT_EQ(FindAccessibleInTree(AccessibleApplication(), IsAccessiblePopup), popup);
         const int with_popup = opener->childCount();
         open->close();
         ASSERT_TRUE(WaitUntil([] { return DUI::PopupList::OpenLists().empty(); }));
         EXPECT_EQ(opener->childCount(), with_popup - 1);
-        EXPECT_EQ(FindInTree(Application(), IsPopupWindow), nullptr);
+        EXPECT_EQ(FindAccessibleInTree(AccessibleApplication(), IsAccessiblePopup), nullptr);
     }
 }
 

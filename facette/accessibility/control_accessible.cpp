@@ -161,6 +161,9 @@ QAccessible::State ControlAccessible::state() const {
     s.disabled = !c->IsEnabled();
     const QAccessible::Role r = RoleOf(*c);
     if (IsOperableRole(r)) s.focusable = true;
+    // A combo box drops a list; any control with a pop-up of its own open reads as expanded.
+    if (r == QAccessible::ComboBox) s.expandable = true;
+    if (!OpenPopupsOf(widget()).empty()) s.expandable = s.expanded = true;
     if (const auto checked = CheckedOf(*c)) {
         s.checkable = true;
         s.checked = *checked;

@@ -432,11 +432,12 @@ TEST_F(AccessibilityTest, OpenPopUpsAreFoundUnderWhatOpenedThemUntilTheyClose) {
         const char* name;
         QAccessible::Role role;
         QAccessible::Role entry_role;
+        bool opener_expands;  // a control reads as expanded while its pop-up is open; a window not
     };
     const Case cases[] = {
         {"combo box list", [](RecorderDlg& d) { d.GetControlAs<DUI::MComboBox2>(2)->ShowDropDown(); },
          [](RecorderDlg& d) { return d.GetControl(2)->Widget(); }, "Multimedia", QAccessible::List,
-         QAccessible::ListItem},
+         QAccessible::ListItem, true},
         {"menu",
          [](RecorderDlg& d) {
              DUI::MenuWnd menu;
@@ -444,7 +445,7 @@ TEST_F(AccessibilityTest, OpenPopUpsAreFoundUnderWhatOpenedThemUntilTheyClose) {
              menu.AddMenu("Stop", 502);
              menu.Create(&d, DUI::Point{100, 100}, 200);
          },
-         [](RecorderDlg& d) { return d.Widget(); }, "", QAccessible::PopupMenu, QAccessible::MenuItem},
+         [](RecorderDlg& d) { return d.Widget(); }, "", QAccessible::PopupMenu, QAccessible::MenuItem, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -467,6 +468,7 @@ TEST_F(AccessibilityTest, OpenPopUpsAreFoundUnderWhatOpenedThemUntilTheyClose) {
         QAccessibleInterface* opener = QAccessible::queryAccessibleInterface(c.opener(dlg));
         EXPECT_EQ(popup->parent(), opener);
         EXPECT_EQ(opener->child(opener->childCount() - 1), popup) << "the pop-up comes last";
+        EXPECT_EQ(opener->state().expanded, c.opener_expands);
         EXPECT_EQ(popup->role(), c.role);
         EXPECT_EQ(Name(popup), c.name);
         ASSERT_EQ(popup->childCount(), 2);
@@ -486,6 +488,7 @@ TEST_F(AccessibilityTest, OpenPopUpsAreFoundUnderWhatOpenedThemUntilTheyClose) {
         open->close();
         ASSERT_TRUE(WaitUntil([] { return DUI::PopupList::OpenLists().empty(); }));
         EXPECT_EQ(opener->childCount(), with_popup - 1);
+        EXPECT_FALSE(opener->state().expanded);
         EXPECT_EQ(FindAccessibleInTree(AccessibleApplication(), IsAccessiblePopup), nullptr);
     }
 }

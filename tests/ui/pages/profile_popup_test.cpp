@@ -229,6 +229,7 @@ TEST_F(ProfilePopupTest, AReaderFindsTheOpenListUnderTheButtonAndChoosesAProfile
     ASSERT_NE(popup, nullptr) << "not reachable from the application";
     EXPECT_EQ(popup->parent(), button);
     EXPECT_EQ(button->child(button->indexOfChild(popup)), popup);
+    EXPECT_TRUE(button->state().expanded);
     EXPECT_EQ(popup->role(), QAccessible::Dialog);
     EXPECT_EQ(popup->text(QAccessible::Name).toStdString(), Text(text::kNameProfileList));
 
@@ -260,6 +261,7 @@ TEST_F(ProfilePopupTest, AReaderFindsTheOpenListUnderTheButtonAndChoosesAProfile
     EXPECT_EQ(Title(kIdProfileButton), "Profile  3");
     EXPECT_EQ(Store().GetActiveProfile(), 3);
     EXPECT_EQ(button->childCount(), button_children - 1);
+    EXPECT_FALSE(button->state().expanded);
     EXPECT_EQ(FindAccessibleInTree(AccessibleApplication(), IsAccessiblePopup), nullptr);
 }
 

@@ -1,12 +1,14 @@
 #include "sim/sim_backend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "device/command_codes.h"
 #include "device/event_fd.h"
@@ -94,6 +96,9 @@ struct SimBackend::Core {
     // listener may plug or unplug in turn.
     std::recursive_mutex listener_mu;
     std::vector<HotplugListener*> listeners;
+    std::vector<SimListener*> sim_listeners;
+    // Read without a lock: with no listener, writes copy nothing for them.
+    std::atomic<int> sim_listener_count{0};
 
     // --- under mu ---
     Device* Plugged(SimDeviceId id) {
@@ -167,9 +172,24 @@ struct SimBackend::Core {
         }
     }
 
+    // What one write told the listeners: the write itself and the mouse it changed, if any.
+    struct Told {
+        std::optional<SimWrite> write;
+        std::optional<SimMouseId> changed;
+    };
+    void Tell(const Told& told) {
+        if (sim_listener_count.load() == 0 || (!told.write && !told.changed)) return;
+        std::lock_guard<std::recursive_mutex> lock(listener_mu);
+        for (SimListener* listener : sim_listeners) {
+            if (told.write) listener->OnSimWrite(*told.write);
+            if (told.changed) listener->OnMouseChanged(*told.changed);
+        }
+    }
+
     int Write(std::uint64_t handle_id, const std::uint8_t* data, std::size_t length);
     int Read(std::uint64_t handle_id, std::uint8_t* buffer, std::size_t length, int timeout_ms);
-    void Command(Device& device, const std::uint8_t* data, std::size_t length);
+    // True when the command changed what the device's mouse holds.
+    bool Command(Device& device, const std::uint8_t* data, std::size_t length);
     void FirmwareReport(Device& device, const std::uint8_t* data, std::size_t length);
 };
 
@@ -206,6 +226,7 @@ class SimHidDevice final : public HidDevice {
 
 int SimBackend::Core::Write(std::uint64_t handle_id, const std::uint8_t* data, std::size_t length) {
     std::vector<HotplugEvent> events;
+    Told told;
     int result = -1;
     {
         std::lock_guard<std::mutex> lock(mu);
@@ -214,49 +235,58 @@ int SimBackend::Core::Write(std::uint64_t handle_id, const std::uint8_t* data, s
         const int n = handle->second.interface_number;
         Device* device = Plugged(handle->second.device);
         SimWrite record{handle->second.device, n, std::vector<std::uint8_t>(data, data + length), false};
+        const bool listened = sim_listener_count.load() > 0;
         if (device == nullptr || device->faults.failed_writes[n] > 0) {
             if (device != nullptr) --device->faults.failed_writes[n];
+            if (listened) told.write = record;
             Record(std::move(record));
-            return -1;
-        }
-        record.delivered = true;
-        Record(std::move(record));
-        result = static_cast<int>(length);
-        int& countdown = device->faults.remove_countdown[n];
-        if (countdown > 0 && --countdown == 0) {
-            events = Remove(*device);  // taken, never answered
-        } else if (n == kSimCommandInterface) {
-            Command(*device, data, length);
-        } else if (n == kSimFirmwareInterface) {
-            FirmwareReport(*device, data, length);
+        } else {
+            record.delivered = true;
+            if (listened) told.write = record;
+            Record(std::move(record));
+            result = static_cast<int>(length);
+            int& countdown = device->faults.remove_countdown[n];
+            if (countdown > 0 && --countdown == 0) {
+                events = Remove(*device);  // taken, never answered
+            } else if (n == kSimCommandInterface) {
+                if (Command(*device, data, length)) told.changed = device->mouse;
+            } else if (n == kSimFirmwareInterface) {
+                FirmwareReport(*device, data, length);
+            }
         }
     }
     Announce(events);
+    Tell(told);
     return result;
 }
 
-void SimBackend::Core::Command(Device& device, const std::uint8_t* data, std::size_t length) {
+bool SimBackend::Core::Command(Device& device, const std::uint8_t* data, std::size_t length) {
     if (device.faults.ignored_commands > 0) {
         --device.faults.ignored_commands;
-        return;
+        return false;
     }
     std::array<std::uint8_t, kRequestSize> request{};
     std::copy_n(data, std::min(length, kRequestSize), request.begin());
     std::vector<std::uint8_t> reply;
+    bool changed = false;
     SimMouse* mouse = Reached(device);
     if (mouse != nullptr) {
+        // Compared only while someone listens: a copy per command costs nothing then.
+        std::optional<SimMouseState> before;
+        if (sim_listener_count.load() > 0) before = mouse->state();
         reply = mouse->Handle(request);
+        changed = before && !(*before == mouse->state());
     } else if (request[frame::kCommand] == cmd::kReadDeviceInfo && request[0] == 0) {
         // A receiver without its mouse still answers who it belongs to, with link state 0.
         SimMouse* paired = Mouse(device.mouse);
         reply = paired != nullptr ? paired->InfoReply(false) : std::vector<std::uint8_t>(kInputReportSize, 0);
         reply[0] = cmd::kReadDeviceInfo;
     } else {
-        return;  // nothing behind the receiver answers
+        return false;  // nothing behind the receiver answers
     }
     if (device.faults.lost_replies > 0) {
         --device.faults.lost_replies;
-        return;
+        return changed;
     }
     if (device.faults.stray_reports > 0) {
         --device.faults.stray_reports;
@@ -271,6 +301,7 @@ void SimBackend::Core::Command(Device& device, const std::uint8_t* data, std::si
         for (int i = 0; i < device.faults.busy_reports; ++i) Deliver(device.id, kSimCommandInterface, busy);
     }
     Deliver(device.id, kSimCommandInterface, reply);
+    return changed;
 }
 
 void SimBackend::Core::FirmwareReport(Device& device, const std::uint8_t* data, std::size_t length) {
@@ -444,14 +475,17 @@ bool SimBackend::SetLink(SimDeviceId receiver, bool up, bool notify) {
 }
 
 bool SimBackend::PressDpiButton(SimMouseId mouse_id) {
-    std::lock_guard<std::mutex> lock(core_->mu);
-    SimMouse* mouse = core_->Mouse(mouse_id);
-    if (mouse == nullptr) return false;
-    const std::vector<std::uint8_t> report = mouse->PressDpiButton();
-    for (auto& [id, device] : core_->devices) {
-        if (device.plugged && core_->Reached(device) == mouse)
-            core_->Deliver(id, kSimCommandInterface, report);
+    {
+        std::lock_guard<std::mutex> lock(core_->mu);
+        SimMouse* mouse = core_->Mouse(mouse_id);
+        if (mouse == nullptr) return false;
+        const std::vector<std::uint8_t> report = mouse->PressDpiButton();
+        for (auto& [id, device] : core_->devices) {
+            if (device.plugged && core_->Reached(device) == mouse)
+                core_->Deliver(id, kSimCommandInterface, report);
+        }
     }
+    core_->Tell(Core::Told{std::nullopt, mouse_id});
     return true;
 }
 
@@ -521,10 +555,13 @@ std::optional<SimMouseConfig> SimBackend::MouseConfig(SimMouseId mouse_id) const
 }
 
 bool SimBackend::SetMouseState(SimMouseId mouse_id, const SimMouseState& state) {
-    std::lock_guard<std::mutex> lock(core_->mu);
-    SimMouse* mouse = core_->Mouse(mouse_id);
-    if (mouse == nullptr) return false;
-    mouse->set_state(state);
+    {
+        std::lock_guard<std::mutex> lock(core_->mu);
+        SimMouse* mouse = core_->Mouse(mouse_id);
+        if (mouse == nullptr) return false;
+        mouse->set_state(state);
+    }
+    core_->Tell(Core::Told{std::nullopt, mouse_id});
     return true;
 }
 
@@ -584,6 +621,18 @@ void SimBackend::AddListener(HotplugListener* listener) {
 void SimBackend::RemoveListener(HotplugListener* listener) {
     std::lock_guard<std::recursive_mutex> lock(core_->listener_mu);
     std::erase(core_->listeners, listener);
+}
+
+void SimBackend::AddSimListener(SimListener* listener) {
+    std::lock_guard<std::recursive_mutex> lock(core_->listener_mu);
+    core_->sim_listeners.push_back(listener);
+    core_->sim_listener_count = static_cast<int>(core_->sim_listeners.size());
+}
+
+void SimBackend::RemoveSimListener(SimListener* listener) {
+    std::lock_guard<std::recursive_mutex> lock(core_->listener_mu);
+    std::erase(core_->sim_listeners, listener);
+    core_->sim_listener_count = static_cast<int>(core_->sim_listeners.size());
 }
 
 }  // namespace tarnwick::sim

@@ -94,6 +94,18 @@ struct SimWrite {
     bool delivered = false;           // false when the write failed (fault or removed device)
 };
 
+// Told what the simulated devices take, on the thread that wrote, pressed or set, after the
+// backend's lock was released: a listener may read the backend but must not add or remove
+// listeners. Removing one waits until a call to it in progress has returned.
+class SimListener {
+  public:
+    virtual ~SimListener() = default;
+    // A report was written to a device (SimWrite::delivered is false for a failed write).
+    virtual void OnSimWrite(const SimWrite& /*write*/) {}
+    // What a mouse holds changed: an accepted command, its DPI button or SetMouseState.
+    virtual void OnMouseChanged(SimMouseId /*mouse*/) {}
+};
+
 class SimBackend final : public HidBackend {
   public:
     explicit SimBackend(std::uint16_t vendor_id = kSimVendorId,
@@ -161,6 +173,8 @@ class SimBackend final : public HidBackend {
 
     void AddListener(HotplugListener* listener);
     void RemoveListener(HotplugListener* listener);
+    void AddSimListener(SimListener* listener);
+    void RemoveSimListener(SimListener* listener);
 
     struct Core;  // shared with the open handles, which may outlive the backend
 

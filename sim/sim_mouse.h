@@ -43,6 +43,8 @@ struct SimMouseState {
     int factory_resets = 0;
     int lighting_restores = 0;
     int rate_cycles = 0;
+
+    bool operator==(const SimMouseState&) const = default;
 };
 
 // Sim-side reply statuses; anything but Accepted makes the program keep reading.

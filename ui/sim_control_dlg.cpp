@@ -7,6 +7,7 @@
 #include "device/worker/device_worker.h"
 #include "facette/m_button.h"
 #include "facette/m_text.h"
+#include "facette/window_thread.h"
 #include "sim/sim_backend.h"
 #include "ui/device_main_dlg.h"
 #include "ui/engine_host.h"
@@ -25,9 +26,6 @@ constexpr int kIdLinkDown = 36;
 constexpr int kIdDpiButton = 37;
 constexpr int kIdBattery = 38;
 constexpr int kIdMouseState = 39;
-constexpr int kMouseStateTimer = 1;
-// The window reads the mouse this often; the text changes only when an accepted write changed it.
-constexpr int kMouseStatePeriodMs = 100;
 constexpr int kMouseStateHeight = 300;
 constexpr int kMouseStateFontSize = 12;
 constexpr char kMouseStateName[] = "Simulated mouse state";
@@ -51,6 +49,36 @@ constexpr SimButton kButtons[] = {
 constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
 
 }  // namespace
+
+// Hands each change of the shown mouse to the window thread, which reads the mouse anew: the
+// text follows what the mouse takes and nothing runs while it is idle.
+class SimControlDlg::MouseWatch final : public sim::SimListener {
+  public:
+    MouseWatch(sim::SimBackend& sim, sim::SimMouseId mouse, std::function<void()> show)
+        : sim_(sim), mouse_(mouse), show_(std::move(show)) {
+        sim_.AddSimListener(this);
+    }
+    // Waits for a call in progress; closures already posted find the window gone.
+    ~MouseWatch() override {
+        sim_.RemoveSimListener(this);
+        *alive_ = false;
+    }
+    MouseWatch(const MouseWatch&) = delete;
+    MouseWatch& operator=(const MouseWatch&) = delete;
+
+    void OnMouseChanged(sim::SimMouseId mouse) override {
+        if (mouse != mouse_) return;
+        DUI::PostToWindowThread([alive = alive_, show = show_] {
+            if (*alive) show();
+        });
+    }
+
+  private:
+    sim::SimBackend& sim_;
+    sim::SimMouseId mouse_;
+    std::function<void()> show_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
 
 SimControlDlg::SimControlDlg(DeviceMainDlg& main) : main_(main), engine_(main.engine()) {}
 SimControlDlg::~SimControlDlg() = default;
@@ -102,8 +130,9 @@ void SimControlDlg::InitUI() {
         state->SetAccessibleName(kMouseStateName);
     }
     ShowStatus();
+    watch_ =
+        std::make_unique<MouseWatch>(*engine_.simulator(), engine_.sim_mouse(), [this] { ShowMouseState(); });
     ShowMouseState();
-    SetTimer(kMouseStateTimer, kMouseStatePeriodMs, [this](int) { ShowMouseState(); });
 }
 
 bool SimControlDlg::OnMessage(int id, int code, std::intptr_t /*value*/) {

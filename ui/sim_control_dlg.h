@@ -43,14 +43,17 @@ class SimControlDlg final : public DUI::MDialog {
     std::string MouseStateText();
 
   private:
+    class MouseWatch;
+
     void ShowStatus();
-    // Shows what the simulated mouse holds now; a timer keeps it current after each accepted write.
+    // Shows what the simulated mouse holds now; called again whenever the mouse changes.
     void ShowMouseState();
 
     DeviceMainDlg& main_;
     EngineHost& engine_;
     int battery_ = 100;
     bool link_up_ = true;
+    std::unique_ptr<MouseWatch> watch_;
 };
 
 }  // namespace tarnwick::ui

@@ -52,6 +52,11 @@ std::size_t DeviceWorker::QueuedTasks() const {
     return queue_.size();
 }
 
+bool DeviceWorker::WaitIdle(std::chrono::milliseconds cap) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, cap, [this] { return queue_.empty() && !task_running_; });
+}
+
 bool DeviceWorker::PopTask(int& task) {
     std::lock_guard guard(mutex_);
     if (queue_.empty()) return false;
@@ -94,9 +99,12 @@ void DeviceWorker::ThreadMain() {
         if (!queue_.empty()) {
             const int task = queue_.front();
             queue_.pop_front();
+            task_running_ = true;
             lock.unlock();
             RunTask(task);
             lock.lock();
+            task_running_ = false;
+            idle_.notify_all();
             // Two tasks are always a period apart.
             wake_.wait_for(lock, kWorkerPeriod, [this] { return !running_; });
         } else if (context_.state.poll_enabled) {

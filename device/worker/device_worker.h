@@ -85,6 +85,10 @@ class DeviceWorker final : public TaskQueue {
 
     WorkerContext& context() { return context_; }
     std::size_t QueuedTasks() const;
+    // Waits at most `cap` until the started thread has finished every task queued so far (an
+    // empty queue alone may still have the last task running); true when it has. Any thread
+    // but the worker's.
+    bool WaitIdle(std::chrono::milliseconds cap);
 
   private:
     bool PopTask(int& task);
@@ -106,6 +110,8 @@ class DeviceWorker final : public TaskQueue {
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_;
+    std::condition_variable idle_;
+    bool task_running_ = false;
     std::deque<int> queue_;
     std::atomic<int> picked_type_{0};  // the model kLoadPickedModel loads
     bool running_ = false;

@@ -39,26 +39,140 @@ namespace {
 // Rows that end in a mark (edit, more): a click near the row's start chooses the row itself.
 constexpr int kRowStartInset = 16;
 
-class TabItems final : public ItemKind {
-  public:
-    QAccessible::Role Role() const override { return QAccessible::PageTab; }
-    int Count(const MControl& c) const override { return Of(c).GetItemCount(); }
-    std::string Name(const MControl& c, int i) const override { return Of(c).GetItemText(i); }
-    int Selected(const MControl& c) const override { return Of(c).GetCurSel(); }
-    bool Hidden(const MControl& c, int i) const override { return !Of(c).IsItemVisible(i); }
-    Rect ItemRect(const MControl& c, int i) const override { return Of(c).GetItemRect(i); }
-
-  private:
-    static const MTabCtrl& Of(const MControl& c) { return static_cast<const MTabCtrl&>(c); }
+// How one list kind reads its control: the control's own accessors, one small function each.
+template <class C>
+struct ItemAccess {
+    int (*count)(const C&);
+    std::string (*name)(const C&, int);
+    int (*selected)(const C&);
+    Rect (*rect)(const C&, int);
+    QAccessible::Role role = QAccessible::ListItem;
+    std::string (*description)(const C&, int) = nullptr;
+    bool (*hidden)(const C&, int) = nullptr;
+    // Scrolls or pages an item into view; null when every item is always on view.
+    void (*bring_into_view)(C&, int) = nullptr;
+    // Rows with marks at their end are clicked near their start.
+    bool click_row_start = false;
 };
 
-class ComboItems final : public ItemKind {
+template <class C>
+class ListItems : public ItemKind {
   public:
-    int Count(const MControl& c) const override { return Of(c).GetCount(); }
-    std::string Name(const MControl& c, int i) const override { return Of(c).GetItemText(i); }
-    int Selected(const MControl& c) const override { return Of(c).GetCurSel(); }
-    // The entries show in the drop-down list, not in the box.
-    Rect ItemRect(const MControl&, int) const override { return Rect{}; }
+    explicit ListItems(ItemAccess<C> access) : access_(access) {}
+    QAccessible::Role Role() const override { return access_.role; }
+    int Count(const MControl& c) const override { return access_.count(Of(c)); }
+    std::string Name(const MControl& c, int i) const override { return access_.name(Of(c), i); }
+    std::string Description(const MControl& c, int i) const override {
+        return access_.description != nullptr ? access_.description(Of(c), i) : std::string();
+    }
+    int Selected(const MControl& c) const override { return access_.selected(Of(c)); }
+    bool Hidden(const MControl& c, int i) const override {
+        return access_.hidden != nullptr && access_.hidden(Of(c), i);
+    }
+    Rect ItemRect(const MControl& c, int i) const override { return access_.rect(Of(c), i); }
+    Point ClickPoint(const Rect& r) const override {
+        if (!access_.click_row_start) return ItemKind::ClickPoint(r);
+        return Point{r.left + kRowStartInset, (r.top + r.bottom) / 2};
+    }
+
+  protected:
+    void BringIntoView(MControl& c, int i) const override {
+        if (access_.bring_into_view != nullptr) access_.bring_into_view(static_cast<C&>(c), i);
+    }
+    static const C& Of(const MControl& c) { return static_cast<const C&>(c); }
+
+  private:
+    ItemAccess<C> access_;
+};
+
+const ListItems<MTabCtrl> kTabs{{
+    .count = [](const MTabCtrl& c) { return c.GetItemCount(); },
+    .name = [](const MTabCtrl& c, int i) -> std::string { return c.GetItemText(i); },
+    .selected = [](const MTabCtrl& c) { return c.GetCurSel(); },
+    .rect = [](const MTabCtrl& c, int i) { return c.GetItemRect(i); },
+    .role = QAccessible::PageTab,
+    .hidden = [](const MTabCtrl& c, int i) { return !c.IsItemVisible(i); },
+}};
+
+const ListItems<MouseKeyCtrl> kButtonList{{
+    .count = [](const MouseKeyCtrl& c) { return c.GetItemCount(); },
+    .name = [](const MouseKeyCtrl& c, int i) -> std::string { return c.GetItemKeyName(i); },
+    .selected = [](const MouseKeyCtrl& c) { return c.GetSelectItem(); },
+    .rect = [](const MouseKeyCtrl& c, int i) { return c.GetItemRect(i); },
+    .description = [](const MouseKeyCtrl& c, int i) -> std::string { return c.GetItemKeyDesc(i); },
+}};
+
+const ListItems<MouseCtrl> kMarkers{{
+    .count = [](const MouseCtrl& c) { return c.GetItemCount(); },
+    .name = [](const MouseCtrl& c, int i) -> std::string { return c.GetItemName(i); },
+    .selected = [](const MouseCtrl& c) { return c.GetSelectItem(); },
+    .rect = [](const MouseCtrl& c, int i) { return c.GetItemRect(i); },
+}};
+
+const ListItems<MacroList> kMacros{{
+    .count = [](const MacroList& c) { return c.GetCount(); },
+    .name = [](const MacroList& c, int i) -> std::string { return c.GetItemText(i); },
+    .selected = [](const MacroList& c) { return c.GetCurSel(); },
+    .rect = [](const MacroList& c, int i) { return c.GetItemRect(i); },
+    .bring_into_view = [](MacroList& c, int i) { c.SetCurSel(i); },
+    .click_row_start = true,
+}};
+
+const ListItems<CRecordList> kRecords{{
+    .count = [](const CRecordList& c) { return c.GetItemCount(); },
+    .name =
+        [](const CRecordList& c, int i) {
+            RecordItem item;
+            return c.GetRecordInfo(i, item) ? item.desc : std::string();
+        },
+    .selected = [](const CRecordList& c) { return c.GetCurSel(); },
+    .rect = [](const CRecordList& c, int i) { return c.GetItemRect(i); },
+    .bring_into_view = [](CRecordList& c, int i) { c.SetCurSel(i); },
+    .click_row_start = true,
+}};
+
+const ListItems<DListBox> kProfiles{{
+    .count = [](const DListBox& c) { return c.GetCount(); },
+    .name = [](const DListBox& c, int i) -> std::string { return c.GetItemText(i); },
+    .selected = [](const DListBox& c) { return c.GetCurSel(); },
+    .rect = [](const DListBox& c, int i) { return c.GetItemRect(i); },
+    .bring_into_view = [](DListBox& c, int i) { c.SetCurSel(i); },
+    .click_row_start = true,
+}};
+
+const ListItems<CDeviceList> kDevices{{
+    .count = [](const CDeviceList& c) { return c.GetDeviceCount(); },
+    .name = [](const CDeviceList& c, int i) -> std::string { return c.GetDeviceName(i); },
+    .selected = [](const CDeviceList& c) { return c.GetSelectIndex(); },
+    .rect = [](const CDeviceList& c, int i) { return c.GetCardRect(i); },
+    // Turns the pages until the card is on one.
+    .bring_into_view =
+        [](CDeviceList& c, int i) {
+            for (int page = 0; page < c.GetPageCount(); ++page) {
+                c.SetPage(page);
+                if (c.GetCardRect(i).Width() > 0) return;
+            }
+        },
+}};
+
+const ListItems<ReporteCtrl> kRates{{
+    .count = [](const ReporteCtrl& c) { return c.GetCount(); },
+    .name = [](const ReporteCtrl& c, int i) -> std::string { return c.GetItemText(i); },
+    .selected = [](const ReporteCtrl& c) { return c.GetCurSel(); },
+    .rect = [](const ReporteCtrl& c, int i) { return c.GetItemRect(i); },
+    .role = QAccessible::RadioButton,
+}};
+
+// The entries show in the drop-down list, not in the box.
+class ComboItems final : public ListItems<MComboBox> {
+  public:
+    ComboItems()
+        : ListItems<MComboBox>({
+              .count = [](const MComboBox& c) { return c.GetCount(); },
+              .name = [](const MComboBox& c, int i) -> std::string { return c.GetItemText(i); },
+              .selected = [](const MComboBox& c) { return c.GetCurSel(); },
+              .rect = [](const MComboBox&, int) { return Rect{}; },
+          }) {}
     // Opens the list with a click on the box and chooses the entry in it, as a user does.
     bool Activate(MControl& c, int i) const override {
         if (i < 0 || i >= Count(c)) return false;
@@ -70,132 +184,23 @@ class ComboItems final : public ItemKind {
         open.back()->Choose(i);
         return true;
     }
-
-  private:
-    static const MComboBox& Of(const MControl& c) { return static_cast<const MComboBox&>(c); }
-};
-
-class ButtonListItems final : public ItemKind {
-  public:
-    int Count(const MControl& c) const override { return Of(c).GetItemCount(); }
-    std::string Name(const MControl& c, int i) const override { return Of(c).GetItemKeyName(i); }
-    std::string Description(const MControl& c, int i) const override { return Of(c).GetItemKeyDesc(i); }
-    int Selected(const MControl& c) const override { return Of(c).GetSelectItem(); }
-    Rect ItemRect(const MControl& c, int i) const override { return Of(c).GetItemRect(i); }
-
-  private:
-    static const MouseKeyCtrl& Of(const MControl& c) { return static_cast<const MouseKeyCtrl&>(c); }
-};
-
-class MarkerItems final : public ItemKind {
-  public:
-    int Count(const MControl& c) const override { return Of(c).GetItemCount(); }
-    std::string Name(const MControl& c, int i) const override { return Of(c).GetItemName(i); }
-    int Selected(const MControl& c) const override { return Of(c).GetSelectItem(); }
-    Rect ItemRect(const MControl& c, int i) const override { return Of(c).GetItemRect(i); }
-
-  private:
-    static const MouseCtrl& Of(const MControl& c) { return static_cast<const MouseCtrl&>(c); }
-};
-
-class MacroItems final : public ItemKind {
-  public:
-    int Count(const MControl& c) const override { return Of(c).GetCount(); }
-    std::string Name(const MControl& c, int i) const override { return Of(c).GetItemText(i); }
-    int Selected(const MControl& c) const override { return Of(c).GetCurSel(); }
-    Rect ItemRect(const MControl& c, int i) const override { return Of(c).GetItemRect(i); }
-    Point ClickPoint(const Rect& r) const override {
-        return Point{r.left + kRowStartInset, (r.top + r.bottom) / 2};
-    }
-
-  protected:
-    void BringIntoView(MControl& c, int i) const override { static_cast<MacroList&>(c).SetCurSel(i); }
-
-  private:
-    static const MacroList& Of(const MControl& c) { return static_cast<const MacroList&>(c); }
-};
-
-class RecordItems final : public ItemKind {
-  public:
-    int Count(const MControl& c) const override { return Of(c).GetItemCount(); }
-    std::string Name(const MControl& c, int i) const override {
-        RecordItem item;
-        return Of(c).GetRecordInfo(i, item) ? item.desc : std::string();
-    }
-    int Selected(const MControl& c) const override { return Of(c).GetCurSel(); }
-    Rect ItemRect(const MControl& c, int i) const override { return Of(c).GetItemRect(i); }
-    Point ClickPoint(const Rect& r) const override {
-        return Point{r.left + kRowStartInset, (r.top + r.bottom) / 2};
-    }
-
-  protected:
-    void BringIntoView(MControl& c, int i) const override { static_cast<CRecordList&>(c).SetCurSel(i); }
-
-  private:
-    static const CRecordList& Of(const MControl& c) { return static_cast<const CRecordList&>(c); }
-};
-
-class ProfileItems final : public ItemKind {
-  public:
-    int Count(const MControl& c) const override { return Of(c).GetCount(); }
-    std::string Name(const MControl& c, int i) const override { return Of(c).GetItemText(i); }
-    int Selected(const MControl& c) const override { return Of(c).GetCurSel(); }
-    Rect ItemRect(const MControl& c, int i) const override { return Of(c).GetItemRect(i); }
-    Point ClickPoint(const Rect& r) const override {
-        return Point{r.left + kRowStartInset, (r.top + r.bottom) / 2};
-    }
-
-  protected:
-    void BringIntoView(MControl& c, int i) const override { static_cast<DListBox&>(c).SetCurSel(i); }
-
-  private:
-    static const DListBox& Of(const MControl& c) { return static_cast<const DListBox&>(c); }
-};
-
-class DeviceItems final : public ItemKind {
-  public:
-    int Count(const MControl& c) const override { return Of(c).GetDeviceCount(); }
-    std::string Name(const MControl& c, int i) const override { return Of(c).GetDeviceName(i); }
-    int Selected(const MControl& c) const override { return Of(c).GetSelectIndex(); }
-    Rect ItemRect(const MControl& c, int i) const override { return Of(c).GetCardRect(i); }
-
-  protected:
-    // Turns the pages until the card is on one.
-    void BringIntoView(MControl& c, int i) const override {
-        auto& list = static_cast<CDeviceList&>(c);
-        for (int page = 0; page < list.GetPageCount(); ++page) {
-            list.SetPage(page);
-            if (list.GetCardRect(i).Width() > 0) return;
-        }
-    }
-
-  private:
-    static const CDeviceList& Of(const MControl& c) { return static_cast<const CDeviceList&>(c); }
-};
-
-class RateItems final : public ItemKind {
-  public:
-    QAccessible::Role Role() const override { return QAccessible::RadioButton; }
-    int Count(const MControl& c) const override { return Of(c).GetCount(); }
-    std::string Name(const MControl& c, int i) const override { return Of(c).GetItemText(i); }
-    int Selected(const MControl& c) const override { return Of(c).GetCurSel(); }
-    Rect ItemRect(const MControl& c, int i) const override { return Of(c).GetItemRect(i); }
-
-  private:
-    static const ReporteCtrl& Of(const MControl& c) { return static_cast<const ReporteCtrl&>(c); }
 };
 
 // The DPI stages: each a number a user sets. Setting one chooses its card and commits the typed
 // value in the card's field with Enter, as a user does, so the page stores and sends it.
-class StageItems final : public ItemKind {
+class StageItems final : public ListItems<DPIControl> {
   public:
-    int Count(const MControl& c) const override { return Of(c).GetItemCount(); }
-    std::string Name(const MControl&, int i) const override {
-        const std::string word = SourceName("DPIControl.item");
-        return (word.empty() ? std::string("DPI stage") : word) + " " + std::to_string(i + 1);
-    }
-    int Selected(const MControl& c) const override { return Of(c).GetSelectItem(); }
-    Rect ItemRect(const MControl& c, int i) const override { return Of(c).GetItemRect(i); }
+    StageItems()
+        : ListItems<DPIControl>({
+              .count = [](const DPIControl& c) { return c.GetItemCount(); },
+              .name =
+                  [](const DPIControl&, int i) {
+                      const std::string word = SourceName("DPIControl.item");
+                      return (word.empty() ? std::string("DPI stage") : word) + " " + std::to_string(i + 1);
+                  },
+              .selected = [](const DPIControl& c) { return c.GetSelectItem(); },
+              .rect = [](const DPIControl& c, int i) { return c.GetItemRect(i); },
+          }) {}
     bool HasValue() const override { return true; }
     int Value(const MControl& c, int i) const override { return Of(c).GetDPIValue(i); }
     int Maximum() const override { return kMaxDpi; }
@@ -212,32 +217,28 @@ class StageItems final : public ItemKind {
 
   private:
     static constexpr int kMaxDpi = 100000;
-    static const DPIControl& Of(const MControl& c) { return static_cast<const DPIControl&>(c); }
 };
 
 }  // namespace
 
+template <class C>
+bool Is(const MControl& control) {
+    return dynamic_cast<const C*>(&control) != nullptr;
+}
+
 const ItemKind* ItemKindOf(const MControl& control) {
-    static const TabItems tabs;
     static const ComboItems combos;
-    static const ButtonListItems button_list;
-    static const MarkerItems markers;
-    static const MacroItems macros;
-    static const RecordItems records;
-    static const ProfileItems profiles;
-    static const DeviceItems devices;
-    static const RateItems rates;
     static const StageItems stages;
-    if (dynamic_cast<const MTabCtrl*>(&control)) return &tabs;
-    if (dynamic_cast<const MComboBox*>(&control)) return &combos;
-    if (dynamic_cast<const MouseKeyCtrl*>(&control)) return &button_list;
-    if (dynamic_cast<const MouseCtrl*>(&control)) return &markers;
-    if (dynamic_cast<const MacroList*>(&control)) return &macros;
-    if (dynamic_cast<const CRecordList*>(&control)) return &records;
-    if (dynamic_cast<const DListBox*>(&control)) return &profiles;
-    if (dynamic_cast<const CDeviceList*>(&control)) return &devices;
-    if (dynamic_cast<const ReporteCtrl*>(&control)) return &rates;
-    if (dynamic_cast<const DPIControl*>(&control)) return &stages;
+    if (Is<MTabCtrl>(control)) return &kTabs;
+    if (Is<MComboBox>(control)) return &combos;
+    if (Is<MouseKeyCtrl>(control)) return &kButtonList;
+    if (Is<MouseCtrl>(control)) return &kMarkers;
+    if (Is<MacroList>(control)) return &kMacros;
+    if (Is<CRecordList>(control)) return &kRecords;
+    if (Is<DListBox>(control)) return &kProfiles;
+    if (Is<CDeviceList>(control)) return &kDevices;
+    if (Is<ReporteCtrl>(control)) return &kRates;
+    if (Is<DPIControl>(control)) return &stages;
     return nullptr;
 }
 

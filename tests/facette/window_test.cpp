@@ -271,8 +271,13 @@ TEST_F(FacetteTest, MessagesToADestroyedWindowAreDropped) {
     ASSERT_TRUE(window->Create(nullptr, "Gone", DUI::kStylePopup, 0, Rect{0, 0, 100, 100}));
     window->PostMessage(1692, 1, 0);
     window.reset();
-    DUI::Testing::ProcessEvents(10);  // must not touch the deleted window
-    SUCCEED();
+    // A message posted after it to a live window arrives once the first has been dropped; the
+    // first must not have touched the deleted window.
+    RecorderDlg& live = MakeDialog();
+    live.PostMessage(1693, 2, 0);
+    ASSERT_TRUE(WaitUntil([&live]() { return !live.messages.empty(); }));
+    EXPECT_EQ(live.messages.size(), 1u);
+    EXPECT_EQ(DUI::PendingWindowTasks(), 0);
 }
 
 TEST_F(FacetteTest, MessagesArriveInPostingOrder) {
@@ -302,7 +307,9 @@ TEST_F(FacetteTest, ClosingFromAButtonClickDestroysSafely) {
     ASSERT_TRUE(DUI::Testing::Click(button));
     EXPECT_FALSE(dlg.IsWindow());
     EXPECT_EQ(dlg.GetControl(1), nullptr);
-    DUI::Testing::ProcessEvents(10);
+    // Runs the widget's deferred deletion and anything the handler left posted.
+    DUI::Testing::ProcessEvents();
+    EXPECT_TRUE(WaitUntil([]() { return DUI::PendingWindowTasks() == 0; }));
 }
 
 }  // namespace

@@ -378,6 +378,68 @@ TEST_F(SimBackendTest, FailedWritesAreLoggedAndChangeNothing) {
     EXPECT_EQ(writes[2].interface_number, kSimCommandInterface);
 }
 
+// Counts what the simulator tells its listeners.
+class WriteWatch : public SimListener {
+  public:
+    void OnSimWrite(const SimWrite& write) override {
+        std::lock_guard<std::mutex> lock(mu);
+        writes.push_back(write);
+    }
+    void OnMouseChanged(SimMouseId changed) override {
+        std::lock_guard<std::mutex> lock(mu);
+        mice.push_back(changed);
+    }
+    std::mutex mu;
+    std::vector<SimWrite> writes;
+    std::vector<SimMouseId> mice;
+};
+
+struct ListenCase {
+    const char* name;
+    Bytes frame;
+    int failed_writes;  // armed before the write
+    bool changes_mouse;
+};
+
+TEST_F(SimBackendTest, ListenersHearEveryWriteAndOnlyRealChangesOfTheMouse) {
+    const ListenCase cases[] = {
+        {"accepted setting", Frame(0x02, 1, 1, {0x40}, 65), 0, true},
+        {"same value again", Frame(0x02, 2, 1, {0x40}, 65), 0, false},
+        {"read", ReadFrame(0x12), 0, false},
+        {"refused frame", Frame(0x02, 0, 1, {0x08}, 65), 0, false},
+        {"failed write", Frame(0x02, 3, 1, {0x08}, 65), 1, false},
+    };
+    for (const ListenCase& c : cases) {
+        WriteWatch watch;
+        sim.AddSimListener(&watch);
+        if (c.failed_writes > 0) sim.InjectWriteFailures(cable, kSimCommandInterface, c.failed_writes);
+        port->Write(c.frame.data(), c.frame.size());
+        ReadOne(*port, 65, 0);
+        sim.RemoveSimListener(&watch);
+        ASSERT_EQ(watch.writes.size(), 1u) << c.name;
+        EXPECT_EQ(watch.writes[0].bytes, c.frame) << c.name;
+        EXPECT_EQ(watch.writes[0].delivered, c.failed_writes == 0) << c.name;
+        EXPECT_EQ(watch.mice, c.changes_mouse ? std::vector<SimMouseId>{mouse} : std::vector<SimMouseId>{})
+            << c.name;
+    }
+    EXPECT_EQ(sim.MouseState(mouse)->report_rate, 0x40);
+}
+
+TEST_F(SimBackendTest, ListenersHearTheDpiButtonAndSetStateButNotOnceRemoved) {
+    WriteWatch watch;
+    sim.AddSimListener(&watch);
+    ASSERT_TRUE(sim.PressDpiButton(mouse));
+    ASSERT_TRUE(sim.SetMouseState(mouse, SimMouseState{}));
+    EXPECT_EQ(watch.mice, (std::vector<SimMouseId>{mouse, mouse}));
+    EXPECT_TRUE(watch.writes.empty());
+    sim.RemoveSimListener(&watch);
+    ASSERT_TRUE(sim.PressDpiButton(mouse));
+    const Bytes frame = Frame(0x02, 1, 1, {0x08}, 65);
+    port->Write(frame.data(), frame.size());
+    EXPECT_EQ(watch.mice.size(), 2u);
+    EXPECT_TRUE(watch.writes.empty());
+}
+
 TEST_F(SimBackendTest, RemovalInTheMiddleOfAnExchange) {
     recorder.Take();
     sim.RemoveOnWrite(cable, kSimCommandInterface, 1);

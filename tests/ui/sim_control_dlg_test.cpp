@@ -1,17 +1,19 @@
 // The simulator window of `tarnwick --simulate` works the mouse the main window shows.
 #include "ui/sim_control_dlg.h"
 
-#include <QElapsedTimer>
-
 #include "app/text_ids.h"
+#include "device/worker/device_task.h"
 #include "facette/m_button.h"
 #include "sim/sim_backend.h"
+#include "store/setting_keys.h"
 #include "ui/engine_host.h"
 #include "ui/sim_state_text.h"
 #include "ui_fixture.h"
 
 namespace tarnwick::ui::testing {
 namespace {
+
+constexpr int kIdMouseStateText = 39;
 
 TEST_F(MainWindowTest, SimulatorWindowPlugsUnplugsAndSwitchesTheLink) {
     DeviceMainDlg& window = Open();
@@ -44,18 +46,43 @@ TEST_F(MainWindowTest, SimulatorWindowShowsWhatTheMouseHoldsAfterItChanges) {
     state.key_table[3] = 0x05;
     state.key_table[4] = 0xE9;
     ASSERT_TRUE(sim.SetMouseState(window.engine().sim_mouse(), state));
-    // The window's own timer picks the change up; the text is read off the control as shown.
-    auto* shown = simulator->GetControl(39);
+    // The window hears of the change; the text is read off the control as shown.
+    auto* shown = simulator->GetControl(kIdMouseStateText);
     ASSERT_NE(shown, nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    while (DUI::Testing::ShownText(shown).find("DPI stage 2: 2000") == std::string::npos &&
-           clock.elapsed() < 10000)
-        DUI::Testing::ProcessEvents(20);
+    WaitUntil([&] { return DUI::Testing::ShownText(shown).find("DPI stage 2: 2000") != std::string::npos; });
     const std::string text = DUI::Testing::ShownText(shown);
     EXPECT_NE(text.find("DPI stage 2: 2000\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Key entry 1: 05 E9 00\n"), std::string::npos) << text;
     EXPECT_EQ(shown->GetAccessibleName(), "Simulated mouse state");
+}
+
+// The text follows what the mouse takes from the program and its own DPI button, with no
+// clock behind it.
+TEST_F(MainWindowTest, SimulatorWindowFollowsTheWritesTheMouseTakes) {
+    DeviceMainDlg& window = Open();
+    std::unique_ptr<SimControlDlg> simulator = SimControlDlg::Open(window);
+    ASSERT_NE(simulator, nullptr);
+    ASSERT_TRUE(WaitListed());
+    ASSERT_TRUE(ClickDevice());
+    ASSERT_TRUE(WaitEntered(text::kStateWired));
+    ASSERT_TRUE(Settle());
+    auto* shown = simulator->GetControl(kIdMouseStateText);
+    ASSERT_NE(shown, nullptr);
+    const auto shows = [&](const std::string& line) {
+        return DUI::Testing::ShownText(shown).find(line + "\n") != std::string::npos;
+    };
+    EXPECT_FALSE(shows("DPI stage 2: 2000"));
+
+    const ProfileId profile = window.engine().worker().context().state.active_profile;
+    ASSERT_TRUE(window.engine().store().SetValue(profile, setting::DpiGroupValue(1), "2000"));
+    window.engine().worker().Queue(task::kWriteDpiStages);
+    EXPECT_TRUE(WaitUntil([&] { return shows("DPI stage 2: 2000"); })) << DUI::Testing::ShownText(shown);
+
+    const sim::SimMouseState before = *window.engine().simulator()->MouseState(window.engine().sim_mouse());
+    const int next = (before.dpi_selected + 1) % before.dpi_count;
+    simulator->PressDpiButton();
+    EXPECT_TRUE(WaitUntil([&] { return shows("Selected stage: " + std::to_string(next)); }))
+        << DUI::Testing::ShownText(shown);
 }
 
 TEST(SimStateTextTest, ListsTheShownStagesBothAxesAndEveryKeyEntry) {

@@ -14,9 +14,11 @@
 #include "app/app_registry.h"
 #include "app/language_table.h"
 #include "app/text_ids.h"
+#include "device/worker/device_worker.h"
 #include "facette/c_device_list.h"
 #include "facette/manager.h"
 #include "facette/testing.h"
+#include "facette/window_thread.h"
 #include "support/temp_dir.h"
 #include "ui/device_main_dlg.h"
 #include "ui/engine_host.h"
@@ -32,6 +34,9 @@ inline bool WaitUntil(const std::function<bool()>& done, int cap_ms = 20000) {
     for (int waited = 0; waited < cap_ms && !done(); waited += 5) DUI::Testing::ProcessEvents(5);
     return done();
 }
+
+// A task code the worker takes and does nothing for.
+inline constexpr int kTaskWithoutWork = 14;
 
 inline std::filesystem::path ProgramFolder() {
     return QCoreApplication::applicationDirPath().toStdString();
@@ -81,7 +86,9 @@ class MainWindowTest : public ::testing::Test {
     void TearDown() override {
         DUI::Testing::DismissPopups();
         window_.reset();
-        DUI::Testing::ProcessEvents(20);
+        // Runs the deletions the window left and whatever its threads posted before they ended.
+        DUI::Testing::ProcessEvents();
+        WaitUntil([] { return DUI::PendingWindowTasks() == 0; });
     }
 
     MainWindowOptions Options() {
@@ -155,6 +162,25 @@ class MainWindowTest : public ::testing::Test {
             [this] { return Shown(kIdNoDevicePanel) && !Shown(kIdTabs) && !Shown(kIdDeviceList); });
     }
     bool Click(int id) { return DUI::Testing::Click(Control(id)); }
+    // Waits until the worker has finished every task queued so far and the window has applied
+    // what they showed. An empty queue is not enough: the task taken last may still run (the
+    // read after entering a device ends with a page refresh). A task without work is queued
+    // behind them, and once it was taken the tasks before it are done; a closure posted then
+    // runs after all their updates.
+    bool Settle() {
+        DeviceWorker& worker = window_->engine().worker();
+        if (!WaitUntil([&worker] { return worker.QueuedTasks() == 0; })) return false;
+        worker.Queue(kTaskWithoutWork);
+        if (!WaitUntil([&worker] { return worker.QueuedTasks() == 0; })) return false;
+        return FlushWindowTasks();
+    }
+    // Waits until the window thread has run every closure posted so far: one posted now runs
+    // after them.
+    static bool FlushWindowTasks() {
+        auto applied = std::make_shared<bool>(false);
+        DUI::PostToWindowThread([applied] { *applied = true; });
+        return WaitUntil([applied] { return *applied; });
+    }
 
     tarnwick::testing::TempDir temp_;
     Variant variant_ = Variant::A;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +27,7 @@
 #include "device/worker/engine.h"
 #include "sim/sim_backend.h"
 #include "store/config_store.h"
+#include "support/change_signal.h"
 #include "support/temp_dir.h"
 
 namespace tarnwick::testing {
@@ -54,6 +56,8 @@ class RecordingView final : public DeviceView {
         std::lock_guard guard(mutex_);
         calls_.clear();
     }
+    // Told after every call, so a test can wait for the one it needs.
+    void SetSignal(ChangeSignal* signal) { signal_ = signal; }
 
     void RefreshPage(DevicePage page) override {
         Add("RefreshPage " + std::to_string(static_cast<int>(page)));
@@ -119,12 +123,26 @@ class RecordingView final : public DeviceView {
         return line;
     }
     void Add(std::string call) {
-        std::lock_guard guard(mutex_);
-        calls_.push_back(std::move(call));
+        {
+            std::lock_guard guard(mutex_);
+            calls_.push_back(std::move(call));
+        }
+        if (signal_ != nullptr) signal_->Notify();
     }
 
     mutable std::mutex mutex_;
     std::vector<std::string> calls_;
+    ChangeSignal* signal_ = nullptr;
+};
+
+// Tells a signal of every write the simulator takes.
+class SimWriteSignal final : public sim::SimListener {
+  public:
+    explicit SimWriteSignal(ChangeSignal& signal) : signal_(signal) {}
+    void OnSimWrite(const sim::SimWrite&) override { signal_.Notify(); }
+
+  private:
+    ChangeSignal& signal_;
 };
 
 // Collects the diagnostic log while it lives.
@@ -167,9 +185,19 @@ class WorkerFixture {
           catalog_(engine_->catalog()),
           description_(engine_->description()),
           manager_(&engine_->manager()),
-          worker_(&engine_->worker()) {}
+          worker_(&engine_->worker()) {
+        view_.SetSignal(&changes_);
+        sim_.AddSimListener(&sim_writes_);
+    }
 
-    ~WorkerFixture() { engine_.reset(); }
+    ~WorkerFixture() {
+        engine_.reset();
+        sim_.RemoveSimListener(&sim_writes_);
+    }
+
+    // Waits until `done` holds, checking again after each view call and each write the mouse
+    // takes: everything the worker does ends in one of them. A generous cap for a busy machine.
+    bool WaitFor(const std::function<bool()>& done) { return changes_.WaitFor(done); }
 
     sim::SimMouseConfig MouseConfig() const {
         sim::SimMouseConfig config;
@@ -216,7 +244,9 @@ class WorkerFixture {
     std::filesystem::path program_folder_;
     AppRegistry registry_;
     std::atomic<int> drop_command_{-1};
+    ChangeSignal changes_;
     sim::SimBackend sim_;
+    SimWriteSignal sim_writes_{changes_};
     RecordingView view_;
     std::unique_ptr<Engine> engine_;
     ConfigStore& store_;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 
 #include "device/dpi_codec.h"
 #include "device/worker/catalog_match.h"
@@ -16,12 +15,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Waits until `done` holds, with a generous cap: the worker thread may be slow on a busy machine.
-void WaitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(milliseconds(2));
-}
+// The worker thread may be slow on a busy machine.
+constexpr auto kIdleCap = std::chrono::seconds(20);
 
 constexpr std::uint16_t kSensor = 0x11;
 const std::array<int, 6> kMouseDpi = {450, 900, 1850, 3300, 6500, 13000};
@@ -364,7 +359,7 @@ TEST_F(WorkerReadTest, NoDeviceLeavesPollingOffAndTheWorkerIdle) {
     EXPECT_FALSE(worker_->RunStep());
     worker_->Start();
     worker_->Queue(task::kWriteDpiStages);
-    WaitFor([&] { return worker_->QueuedTasks() == 0; });
+    EXPECT_TRUE(worker_->WaitIdle(kIdleCap));
     EXPECT_EQ(worker_->QueuedTasks(), 0u);
     EXPECT_TRUE(worker_->Stop());
 }
@@ -375,11 +370,10 @@ TEST_F(WorkerReadTest, ThreadedWorkerRunsQueuedWritesAndStops) {
     worker_->Start();
     worker_->Start();  // already running: nothing happens
     // The first read ends with the power options (0x17) of a cable mouse.
-    WaitFor([&] { return !CommandWrites(0x17).empty(); });
-    ASSERT_FALSE(CommandWrites(0x17).empty());
+    ASSERT_TRUE(WaitFor([&] { return !CommandWrites(0x17).empty(); }));
     sim_.ClearWrites();
     for (int task : {9, 10, 11}) worker_->Queue(task);
-    WaitFor([&] { return Commands().size() >= 3; });
+    ASSERT_TRUE(WaitFor([&] { return Commands().size() >= 3; }));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(worker_->Stop());
     EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));
@@ -457,14 +451,6 @@ namespace {
 // test waits for the event it needs, with a generous cap.
 class WorkerWaitTest : public ::testing::Test, public WorkerFixture {
   protected:
-    template <typename Condition>
-    static bool WaitFor(Condition condition) {
-        for (int i = 0; i < 5000; ++i) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return condition();
-    }
     // Starts the thread on a mouse and waits until its first read is over.
     void StartOn(bool receiver) {
         sim::SimMouseConfig config = MouseConfig();
@@ -473,7 +459,8 @@ class WorkerWaitTest : public ::testing::Test, public WorkerFixture {
         worker_->Queue(task::kStartRead);
         worker_->Start();
         // The first read ends with the power options (0x17).
-        ASSERT_TRUE(WaitFor([this] { return !CommandWrites(0x17).empty() && worker_->QueuedTasks() == 0; }));
+        ASSERT_TRUE(WaitFor([this] { return !CommandWrites(0x17).empty(); }));
+        ASSERT_TRUE(worker_->WaitIdle(kIdleCap));
     }
     sim::SimMouseId mouse_ = 0;
     sim::SimDeviceId device_ = 0;
@@ -485,6 +472,21 @@ TEST_F(WorkerWaitTest, NotificationArrivingWhileTheWorkerWaitsReachesTheView) {
     EXPECT_TRUE(WaitFor([this] { return view_.Saw("SelectStageCount 5"); }));
     EXPECT_TRUE(WaitFor([this] { return Setting(1, setting::kDpiIndex) == "2"; }));
     EXPECT_TRUE(worker_->Stop());
+}
+
+TEST_F(WorkerWaitTest, IdleMeansEveryQueuedTaskHasFinished) {
+    StartOn(false);
+    sim_.ClearWrites();
+    for (int task : {task::kWriteDpiStages, task::kWriteDpiColours, task::kWriteReportRate})
+        worker_->Queue(task);
+    ASSERT_TRUE(worker_->WaitIdle(kIdleCap));
+    // Nothing more to wait for: the last task's exchange is over.
+    const std::vector<std::uint8_t> codes = Commands();
+    EXPECT_EQ(codes, (std::vector<std::uint8_t>{3, 4, 2}));
+    EXPECT_TRUE(worker_->Stop());
+    // A stopped worker takes nothing: what is queued stays and the wait gives up at its cap.
+    worker_->Queue(task::kWriteReportRate);
+    EXPECT_FALSE(worker_->WaitIdle(milliseconds(10)));
 }
 
 TEST_F(WorkerWaitTest, QueuedTaskEndsTheWait) {

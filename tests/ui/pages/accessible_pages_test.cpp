@@ -56,15 +56,9 @@ class AccessiblePagesTest : public MainWindowTest {
         QAccessibleInterface* tab = WaitFind(QAccessible::PageTab, Text(tab_text));
         Press(tab);
         ASSERT_TRUE(tab->state().selected);
-        // Until the window has applied what the entering read showed (as PageTest::Settle): a
-        // key page refresh arriving later would choose its first row again.
-        DeviceWorker& worker = window_->engine().worker();
-        ASSERT_TRUE(WaitUntil([&worker] { return worker.QueuedTasks() == 0; }));
-        worker.Queue(kTaskWithoutWork);
-        ASSERT_TRUE(WaitUntil([&worker] { return worker.QueuedTasks() == 0; }));
-        auto applied = std::make_shared<bool>(false);
-        DUI::PostToWindowThread([applied] { *applied = true; });
-        ASSERT_TRUE(WaitUntil([applied] { return *applied; }));
+        // The read after entering the device ends with a page refresh that selects the first
+        // button; act only after it.
+        ASSERT_TRUE(Settle());
     }
 
     sim::SimMouseState Mouse() {

@@ -103,7 +103,7 @@ TEST_F(DeviceSettingsPageTest, CheckResultsAreShownAsTheyAre) {
     }
     // The program's check is not the page's business.
     window_->ShowCheckResult(update::OfferKind::kProgram, update::CheckResult::kCouldNotCheck);
-    DUI::Testing::ProcessEvents(50);
+    ASSERT_TRUE(Settle());  // the result has been applied
     EXPECT_EQ(Title(kFirmwareLabel), Text(text::kUpToDate));
 }
 

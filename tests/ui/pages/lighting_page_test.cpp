@@ -153,7 +153,7 @@ TEST_F(LightingPageTest, SlidersStoreNothingUntilReleased) {
         Sim()->ClearWrites();
         ASSERT_TRUE(DUI::Testing::Press(slider, DUI::Point{slider->ThumbCentre(slider->GetPos()), y}));
         ASSERT_TRUE(DUI::Testing::MoveHeld(slider, DUI::Point{slider->ThumbCentre(c.drag_to), y}));
-        DUI::Testing::ProcessEvents(100);
+        ASSERT_TRUE(Settle());  // anything sent while dragging has reached the mouse by now
         EXPECT_EQ(Title(c.label), c.while_dragging);
         EXPECT_EQ(Row(kModeFlowing), before) << "nothing stored while dragging";
         EXPECT_TRUE(Sim()->Writes().empty()) << "nothing sent while dragging";
@@ -242,7 +242,7 @@ TEST_F(LightingPageTest, CancellingTheResetSendsNothingAndConfirmingRestoresTheM
     ClickWhenShown(kMessageBoxName, 34);  // Cancel
     ASSERT_TRUE(Click(kReset));
     ASSERT_EQ(seen_.size(), 1u);
-    DUI::Testing::ProcessEvents(200);
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(Sim()->Writes().empty());
     EXPECT_EQ(Mouse().lighting_restores, 0);
 

@@ -225,7 +225,7 @@ TEST_F(MacroPageTest, MovesFromTheMenuAndTheButtonsAreStored) {
     ASSERT_TRUE(WaitUntil([&] { return values() == std::vector<int>{4, 1, 1, 5}; }));
     ASSERT_TRUE(ClickEventRow(3, 2));
     ASSERT_TRUE(DUI::Testing::ChooseMenuCommand(102));  // already last: nothing
-    DUI::Testing::ProcessEvents(20);
+    ASSERT_TRUE(FlushWindowTasks());
     EXPECT_EQ(values(), (std::vector<int>{4, 1, 1, 5}));
     EXPECT_EQ(Shape(StoredEvents(macro)), Shape(Events()->GetRecordItems()));
     ASSERT_TRUE(ClickId(kClearEvents));
@@ -385,7 +385,7 @@ TEST_F(MacroPageTest, MacroFilesGoThroughTheDialogsAndARefusedFileSaysWhy) {
     chosen_path_.clear();
     ASSERT_TRUE(ClickMacroRow(0, 2));
     ASSERT_TRUE(DUI::Testing::ChooseMenuCommand(kExportMacros));
-    DUI::Testing::ProcessEvents(20);
+    ASSERT_TRUE(FlushWindowTasks());
     EXPECT_EQ(StoredMacros().size(), 2u);
 }
 

@@ -40,9 +40,6 @@ inline void SetAttribute(std::string& text, const std::string& element, const st
     text.replace(start, text.find('"', start) - start, value);
 }
 
-// A task code the worker takes and does nothing for.
-inline constexpr int kTaskWithoutWork = 14;
-
 class PageTest : public MainWindowTest {
   protected:
     void SetUp() override {
@@ -109,19 +106,6 @@ class PageTest : public MainWindowTest {
     }
     ConfigStore& Store() { return window_->engine().store(); }
     ProfileId Profile() { return window_->engine().worker().context().state.active_profile; }
-    // Waits until the worker has finished every task queued so far and the window has applied
-    // what they showed: a task without work is queued behind them, and once it was taken the
-    // tasks before it are done; a closure posted then runs after all their updates.
-    bool Settle() {
-        DeviceWorker& worker = window_->engine().worker();
-        if (!WaitUntil([&worker] { return worker.QueuedTasks() == 0; })) return false;
-        worker.Queue(kTaskWithoutWork);
-        if (!WaitUntil([&worker] { return worker.QueuedTasks() == 0; })) return false;
-        auto applied = std::make_shared<bool>(false);
-        DUI::PostToWindowThread([applied] { *applied = true; });
-        return WaitUntil([applied] { return *applied; });
-    }
-
     // Once a window titled `title` shows, clicks its control `id` (from inside any modal loop).
     void ClickWhenShown(const std::string& title, int id, int tries = 500) {
         std::weak_ptr<bool> alive = alive_;

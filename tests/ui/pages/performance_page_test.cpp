@@ -53,9 +53,9 @@ class PerformancePageTest : public MainWindowTest {
                 return false;
             for (int s = 0; s < mouse.dpi_count; ++s)
                 if (Stages()->GetDPIValue(s) != MouseDpi(s)) return false;
-            return window_->engine().worker().QueuedTasks() == 0;
+            return true;
         }));
-        DUI::Testing::ProcessEvents(100);
+        ASSERT_TRUE(Settle());
         ASSERT_TRUE(Shown(kIdDpiStages));
     }
 
@@ -141,10 +141,11 @@ TEST_F(PerformancePageTest, ChoosingAStageStoresSendsAndShowsItsTipOnce) {
     EXPECT_EQ(TipText(), std::to_string(Stages()->GetDPIValue(2)));
     EXPECT_EQ(WritesOf(0x03), before + 1);
 
-    // The stage already selected: stored again, the slider placed, nothing sent.
+    // The stage already selected: stored again, the slider placed, nothing sent (anything sent
+    // would be queued by the click and sent before the worker settles).
     ASSERT_TRUE(ClickStage(2));
-    DUI::Testing::ProcessEvents(50);
     EXPECT_EQ(window_->engine().worker().QueuedTasks(), 0u);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(WritesOf(0x03), before + 1);
 }
 
@@ -242,7 +243,7 @@ TEST_F(PerformancePageTest, AStageColourFromThePaletteIsShownStoredAndSent) {
             DUI::Testing::Click(palette->GetControl(31));
     });
     ASSERT_TRUE(DUI::Testing::Click(Stages(), DUI::Point{bar.left + 10, bar.top + 5}));
-    DUI::Testing::ProcessEvents(50);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Stages()->GetDPIColorValue(0), 0xFF0000u);
     EXPECT_EQ(WritesOf(0x04), colour_writes);
 }
@@ -359,8 +360,9 @@ TEST_F(PerformancePageTest, ResetAsksFirstAndRestoresTheDescriptionStages) {
         if (auto* box = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow("MessageBox"))) box->DoCancel();
     });
     ASSERT_TRUE(Click(kIdDpiReset));
-    DUI::Testing::ProcessEvents(50);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Stored(setting::DpiGroupValue(0)), "5000");
+    EXPECT_EQ(MouseDpi(0), 5000);
     // Confirmed: the description's stages in the store, on the page and in the mouse.
     DUI::PostToWindowThread([] {
         if (auto* box = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow("MessageBox"))) box->DoOK();

@@ -12,110 +12,40 @@ Usage: accessibility_test.py --program <tarnwick> --data <data folder> [--dump-d
 """
 
 import argparse
-import configparser
 import os
-import re
-import shutil
-import subprocess
 import sys
-import tempfile
-import xml.etree.ElementTree as ElementTree
 
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import accessible_tree as tree  # noqa: E402
+from tarnwick_session import (  # noqa: E402
+    MEDIA_LABEL,
+    NAME_BUTTON_LIST,
+    NAME_DPI_STAGE,
+    NAME_DPI_STAGES,
+    NAME_PAGE_TABS,
+    SIMULATOR_WINDOW,
+    TAB_BUTTONS,
+    TAB_DEVICE,
+    TAB_LIGHTING,
+    TAB_MACROS,
+    TAB_PERFORMANCE,
+    Session,
+    first_model_name,
+    key_entries,
+)
 
-# Text numbers of the names the test looks for (app/text_ids.h).
-TAB_HOME, TAB_BUTTONS, TAB_PERFORMANCE, TAB_MACROS, TAB_LIGHTING, TAB_DEVICE = 71, 72, 73, 74, 75, 76
-MEDIA_LABEL = 116
+# Text numbers only this test looks for (app/text_ids.h).
 PROFILE_WORD = 61
-NAME_BUTTON_LIST = 1414
-NAME_DPI_STAGES = 1417
-NAME_DPI_STAGE = 1418
-NAME_PAGE_TABS = 1420
 NAME_PROFILE_LIST = 1422
 
-SIMULATOR_WINDOW = "Tarnwick simulator"
-MOUSE_STATE_NAME = "Simulated mouse state"
 STAGE_TO_SET = 2
 DPI_TO_SET = 1200
 
 
-class Texts:
-    def __init__(self, lan_file):
-        parser = configparser.ConfigParser(interpolation=None, strict=False)
-        parser.optionxform = str
-        with open(lan_file, encoding="utf-8-sig") as handle:
-            parser.read_file(handle)
-        self.section = parser["LAN"]
-
-    def __call__(self, number):
-        return self.section[str(number)]
-
-
-def first_model_name(data_folder):
-    config = ElementTree.parse(os.path.join(data_folder, "config.xml"))
-    return config.getroot().find("./device/mouse").get("name")
-
-
-class Run:
-    def __init__(self, args):
-        self.args = args
-        self.texts = Texts(os.path.join(args.data, "language", "1033.lan"))
-        self.failures = []
-        self.scratch = tempfile.mkdtemp(prefix="tarnwick-a11y-")
-        self.process = None
-        self.app = None
-
-    # ---- the program ----
-
-    def start(self):
-        env = dict(os.environ)
-        env.update(
-            HOME=self.scratch,
-            XDG_CONFIG_HOME=os.path.join(self.scratch, "config"),
-            XDG_DATA_HOME=os.path.join(self.scratch, "data"),
-            XDG_RUNTIME_DIR=os.path.join(self.scratch, "run"),
-            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-        )
-        env.pop("QT_QPA_PLATFORM", None)
-        env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-        self.log = open(os.path.join(self.scratch, "program.log"), "w")
-        self.process = subprocess.Popen([self.args.program, "--simulate"], env=env, stdout=self.log, stderr=self.log)
-        self.app = tree.find_application("tarnwick")
-
-    def stop(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-        if self.process is not None and self.process.returncode not in (0, -15, None):
-            self.fail("the program ended with %s" % self.process.returncode)
-        shutil.rmtree(self.scratch, ignore_errors=True)
-
+class Run(Session):
     # ---- helpers ----
-
-    def fail(self, message):
-        print("FAIL: " + message)
-        self.failures.append(message)
-
-    def main_frame(self):
-        return tree.frame(self.app, "Tarnwick")
-
-    def simulator_state(self):
-        label = tree.find(tree.frame(self.app, SIMULATOR_WINDOW), pyatspi.ROLE_LABEL, MOUSE_STATE_NAME)
-        return label.description if label is not None else ""
-
-    def wait_state(self, what, pattern):
-        try:
-            return tree.wait_until(what, lambda: re.search(pattern, self.simulator_state(), re.M), 30)
-        except tree.Timeout:
-            self.fail("the simulated mouse does not hold %s; it shows:\n%s" % (what, self.simulator_state()))
-            return None
 
     def check_names(self, where):
         for role, path in tree.unnamed_operable(self.main_frame()):
@@ -178,16 +108,11 @@ class Run:
         entries = tree.wait_until("multimedia entries", lambda: tree.children(media, pyatspi.ROLE_LIST_ITEM))
         # Two assignments in turn: the second changes exactly the chosen button's entry on the mouse.
         for entry in (entries[-2], entries[-1]):
-            before = self.key_entries(self.simulator_state())
+            before = key_entries(self.simulator_state())
             print("assigning %r to %r" % (entry.name, row.name))
             tree.press(entry)
-            try:
-                after = tree.wait_until(
-                    "a key entry to change",
-                    lambda: (lambda now: now if now != before else None)(self.key_entries(self.simulator_state())),
-                )
-            except tree.Timeout:
-                self.fail("no key entry of the simulated mouse changed after assigning %r" % entry.name)
+            after = self.wait_key_entries_change(before, "assigning %r" % entry.name)
+            if after is None:
                 return
             tree.wait_until("the row to describe %r" % entry.name, lambda: entry.name in row.description, 10)
         changed = [now for now, was in zip(after, before) if now != was]
@@ -195,10 +120,6 @@ class Run:
         if len(changed) != 1:
             self.fail("expected exactly one changed key entry, got %s" % changed)
         self.write_dump("buttons.txt", self.main_frame())
-
-    @staticmethod
-    def key_entries(state):
-        return re.findall(r"^Key entry \d+: .*$", state, re.M)
 
     def other_pages(self):
         for number, file_name in ((TAB_MACROS, "macros.txt"), (TAB_LIGHTING, "lighting.txt"),

@@ -155,3 +155,30 @@ def dump(root):
             pass
         lines.append(line)
     return "\n".join(lines) + "\n"
+
+
+def selected_child(container, role=None):
+    """The child of `container` (of `role`, if given) that reports itself selected."""
+    for child in children(container, role):
+        if child.getState().contains(pyatspi.STATE_SELECTED):
+            return child
+    return None
+
+
+def focused(root):
+    """The shown accessible under `root` that has the keyboard focus."""
+    for _, acc in walk(root):
+        if acc.getState().contains(pyatspi.STATE_FOCUSED):
+            return acc
+    return None
+
+
+def path_of(acc):
+    """role:name:index of `acc` and its parents, to tell two places in the tree apart."""
+    if acc is None:
+        return None
+    names = []
+    while acc is not None and len(names) < 30:
+        names.append("%s:%s:%s" % (acc.getRoleName(), acc.name, acc.getIndexInParent()))
+        acc = acc.parent
+    return "/".join(names)

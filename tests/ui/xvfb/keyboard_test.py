@@ -15,22 +15,26 @@ Usage: keyboard_test.py --program <tarnwick> --data <data folder>
 
 import argparse
 import os
-import re
 import subprocess
 import sys
 
 import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import accessibility_test as a11y  # noqa: E402  (the program start-up and the texts)
 import accessible_tree as tree  # noqa: E402
+from tarnwick_session import (  # noqa: E402
+    MEDIA_LABEL,
+    NAME_BUTTON_LIST,
+    NAME_DPI_STAGE,
+    NAME_DPI_STAGES,
+    NAME_PAGE_TABS,
+    TAB_BUTTONS,
+    TAB_PERFORMANCE,
+    Session,
+    first_model_name,
+    key_entries,
+)
 
-TAB_BUTTONS, TAB_PERFORMANCE = 72, 73
-MEDIA_LABEL = 116
-NAME_BUTTON_LIST = 1414
-NAME_DPI_STAGES = 1417
-NAME_DPI_STAGE = 1418
-NAME_PAGE_TABS = 1420
 PROFILE_WORD = 61
 PROFILE_POPUP = "ProfileDlg"
 NEW_PROFILE_NAME = "Travel"
@@ -51,14 +55,11 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--clearmodifiers", text], check=True)
 
 
-class KeyboardRun(a11y.Run):
+class KeyboardRun(Session):
     # ---- where the focus is ----
 
     def focused(self):
-        for _, acc in tree.walk(self.main_frame()):
-            if acc.getState().contains(pyatspi.STATE_FOCUSED):
-                return acc
-        return None
+        return tree.focused(self.main_frame())
 
     def focused_is(self, check):
         acc = self.focused()
@@ -82,19 +83,11 @@ class KeyboardRun(a11y.Run):
 
     @staticmethod
     def path_of(acc):
-        if acc is None:
-            return None
-        names = []
-        while acc is not None and len(names) < 30:
-            names.append("%s:%s:%s" % (acc.getRoleName(), acc.name, acc.getIndexInParent()))
-            acc = acc.parent
-        return "/".join(names)
+        return tree.path_of(acc)
 
-    def selected_child(self, container, role=None):
-        for child in tree.children(container, role):
-            if child.getState().contains(pyatspi.STATE_SELECTED):
-                return child
-        return None
+    @staticmethod
+    def selected_child(container, role=None):
+        return tree.selected_child(container, role)
 
     def arrow_to(self, what, container, arrow, check, role=None):
         """Presses `arrow` until the selected item of `container` passes `check`, one press per change."""
@@ -120,7 +113,7 @@ class KeyboardRun(a11y.Run):
                         lambda: self.main_frame().getState().contains(pyatspi.STATE_ACTIVE))
 
     def enter_device(self):
-        model = a11y.first_model_name(self.args.data)
+        model = first_model_name(self.args.data)
         tree.wait_find(self.main_frame, pyatspi.ROLE_LIST_ITEM, model)
         self.focus_main_window()
         devices = self.tab_to("the device list", lambda acc: acc.getRole() == pyatspi.ROLE_LIST and any(
@@ -173,14 +166,10 @@ class KeyboardRun(a11y.Run):
         # Two choices in turn (the first sends the whole key table): the second changes exactly the
         # chosen button's entry on the mouse.
         for turn in (1, 2):
-            before = self.key_entries(self.simulator_state())
+            before = key_entries(self.simulator_state())
             key("Down")  # the selector's next function, as choosing it from the list would
-            try:
-                after = tree.wait_until("a key entry of the simulated mouse to change",
-                                        lambda: (lambda now: now if now != before else None)(
-                                            self.key_entries(self.simulator_state())))
-            except tree.Timeout:
-                self.fail("no key entry of the simulated mouse changed after multimedia key %d" % turn)
+            after = self.wait_key_entries_change(before, "multimedia key %d" % turn)
+            if after is None:
                 return
         changed = [now for now, was in zip(after, before) if now != was]
         print("key entries changed by the second choice: %s" % changed)

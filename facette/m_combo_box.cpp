@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "facette/accessibility/popup_opener.h"
 #include "facette/manager.h"
 #include "facette/popup_list.h"
 #include "facette/skin_paint.h"
@@ -102,6 +103,7 @@ void MComboBox::ShowDropDown() {
         UpdateControl();
         if (index >= 0) OnChosen(index);
     });
+    Accessibility::SetOpener(popup_, Widget());
     const Rect face = FaceRect();
     const QPoint below = Widget()->mapToGlobal(QPoint(face.left, face.bottom + 2));
     popup_->ShowAt(below, face.Width(), face.Height() + 4);

@@ -1,10 +1,12 @@
 // MenuWnd; see menu_wnd.h.
 #include "facette/menu_wnd.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QVariant>
 #include <memory>
 
+#include "facette/accessibility/popup_opener.h"
 #include "facette/m_window.h"
 #include "facette/popup_list.h"
 #include "facette/skin_paint.h"
@@ -43,6 +45,7 @@ bool MenuWnd::Create(MWindow* parent, Point screen_pos, int width, uint32_t mess
         }
     });
     popup->setProperty("facette_commands", CommandList(items_));
+    if (parent != nullptr) Accessibility::SetOpener(popup, parent->Widget());
     popup->ShowAt(QPoint(screen_pos.x, screen_pos.y), width);
     return true;
 }
@@ -60,6 +63,8 @@ int MenuWnd::TrackPopup(Point screen_pos, int width) {
         loop->quit();
     });
     popup->setProperty("facette_commands", CommandList(items_));
+    // Without an owner the menu belongs to the window the user was in.
+    Accessibility::SetOpener(popup, QApplication::activeWindow());
     popup->ShowAt(QPoint(screen_pos.x, screen_pos.y), width);
     loop->exec();
     return *result;

@@ -31,6 +31,8 @@ class PopupList : public QWidget {
     QRect ItemRect(int index) const;
     int ItemCount() const { return int(items_.size()); }
     const std::vector<PopupItem>& Items() const { return items_; }
+    // The item in use when the list opened (marked), or -1.
+    int CurrentIndex() const { return current_; }
 
     // Open lists, newest last (window thread only).
     static std::vector<PopupList*> OpenLists();

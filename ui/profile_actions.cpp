@@ -69,7 +69,7 @@ void ProfileActions::OpenProfileList() {
         window_.engine().store(), [this](int number) { return window_.Text(number); }, ActiveProfile(),
         window_.font_name());
     if (!list_->Open(&window_, DUI::Rect{top_left.x(), top_left.y(), bottom_right.x(), bottom_right.y()},
-                     from_keyboard))
+                     from_keyboard, button))
         list_.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/text_ids.h"
+#include "facette/accessibility/popup_opener.h"
 #include "facette/d_list_box.h"
 #include "facette/m_button.h"
 #include "features/profiles/profile_name.h"
@@ -54,7 +55,8 @@ ProfileDlg::~ProfileDlg() {
     DestroyWindow();
 }
 
-bool ProfileDlg::Open(DUI::MWindow* owner, const DUI::Rect& screen_rect, bool focus_list) {
+bool ProfileDlg::Open(DUI::MWindow* owner, const DUI::Rect& screen_rect, bool focus_list,
+                      DUI::MControl* opener) {
     // Made hidden, turned into a popup, then shown: a popup must be one before it first shows.
     if (!Create(owner, kProfileDlgName, DUI::kStyleDialogPopup & ~DUI::kStyleVisible, 0, screen_rect))
         return false;
@@ -63,6 +65,7 @@ bool ProfileDlg::Open(DUI::MWindow* owner, const DUI::Rect& screen_rect, bool fo
     widget->setGeometry(screen_rect.left, screen_rect.top, screen_rect.Width(), screen_rect.Height());
     outside_click_filter_ = new OutsideClickFilter(this, widget);
     widget->installEventFilter(outside_click_filter_);
+    if (opener != nullptr) DUI::Accessibility::SetOpener(widget, opener->Widget());
     ShowWindow(true);
     if (DUI::DListBox* list = List(); list && focus_list) list->OnFocus(true);
     return IsWindow();
@@ -123,6 +126,9 @@ void ProfileDlg::ApplyTexts() {
         import->SetTitle(texts_(text::kImport));
     if (auto* export_button = GetControlAs<DUI::MControlFont>(kIdProfileExport))
         export_button->SetTitle(texts_(text::kExport));
+    // Screen readers announce the pop-up by what it lists, not by its window title.
+    if (QWidget* widget = Widget())
+        widget->setAccessibleName(QString::fromUtf8(texts_(text::kNameProfileList)));
     DUI::DListBox* list = List();
     if (!list || list->IsEditing()) return;
     const int current = list->GetCurSel();

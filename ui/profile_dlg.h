@@ -19,7 +19,8 @@ class QObject;
 
 namespace DUI {
 class DListBox;
-}
+class MControl;
+}  // namespace DUI
 
 namespace tarnwick {
 class ConfigStore;
@@ -48,7 +49,9 @@ class ProfileDlg final : public DUI::MDialog {
 
     // Makes the pop-up over `owner` at `screen_rect` and shows it. `focus_list` gives the list
     // the keyboard focus (the pop-up was opened from the keyboard), so the arrows work at once.
-    bool Open(DUI::MWindow* owner, const DUI::Rect& screen_rect, bool focus_list = false);
+    // Screen readers find the pop-up under `opener` (the profile button), else under `owner`.
+    bool Open(DUI::MWindow* owner, const DUI::Rect& screen_rect, bool focus_list = false,
+              DUI::MControl* opener = nullptr);
 
     intptr_t OnWindowMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) override;
     void OnInitDialog() override;

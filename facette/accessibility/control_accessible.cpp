@@ -5,6 +5,7 @@
 #include "facette/accessibility/control_items.h"
 #include "facette/accessibility/control_traits.h"
 #include "facette/accessibility/item_accessible.h"
+#include "facette/accessibility/popup_opener.h"
 #include "facette/accessibility/synthetic_input.h"
 #include "facette/control_widget.h"
 #include "facette/m_control.h"
@@ -92,7 +93,8 @@ QAccessibleInterface* ControlAccessible::Item(int index) const {
 
 int ControlAccessible::childCount() const {
     if (control() == nullptr) return 0;
-    return ItemCount() + static_cast<int>(VisibleMembers().size() + InnerWidgets().size());
+    return ItemCount() +
+           static_cast<int>(VisibleMembers().size() + InnerWidgets().size() + OpenPopupsOf(widget()).size());
 }
 
 QAccessibleInterface* ControlAccessible::child(int index) const {
@@ -107,6 +109,10 @@ QAccessibleInterface* ControlAccessible::child(int index) const {
     const std::vector<QWidget*> inner = InnerWidgets();
     if (index < static_cast<int>(inner.size()))
         return QAccessible::queryAccessibleInterface(inner[static_cast<std::size_t>(index)]);
+    index -= static_cast<int>(inner.size());
+    const std::vector<QWidget*> popups = OpenPopupsOf(widget());
+    if (index < static_cast<int>(popups.size()))
+        return QAccessible::queryAccessibleInterface(popups[static_cast<std::size_t>(index)]);
     return nullptr;
 }
 
@@ -155,6 +161,9 @@ QAccessible::State ControlAccessible::state() const {
     s.disabled = !c->IsEnabled();
     const QAccessible::Role r = RoleOf(*c);
     if (IsOperableRole(r)) s.focusable = true;
+    // A combo box drops a list; any control with a pop-up of its own open reads as expanded.
+    if (r == QAccessible::ComboBox) s.expandable = true;
+    if (!OpenPopupsOf(widget()).empty()) s.expandable = s.expanded = true;
     if (const auto checked = CheckedOf(*c)) {
         s.checkable = true;
         s.checked = *checked;

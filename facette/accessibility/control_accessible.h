@@ -1,6 +1,7 @@
 // ControlAccessible: the interface of one control's widget. Its children are the control's items
 // (ItemAccessible), then the visible controls of its area, then inner Qt widgets (an edit field's
-// line). Window thread only; made by the factory in accessibility.cpp.
+// line), then the pop-ups it opened (a combo box's list). Window thread only; made by the factory
+// in accessibility.cpp.
 #pragma once
 
 #include <QAccessibleWidget>

@@ -1,5 +1,6 @@
 #include "facette/accessibility/popup_accessible.h"
 
+#include "facette/accessibility/popup_opener.h"
 #include "facette/popup_list.h"
 
 namespace DUI::Accessibility {
@@ -46,6 +47,7 @@ class EntryAccessible final : public QAccessibleInterface, public QAccessibleAct
         s.invalid = !isValid();
         s.focusable = true;
         s.selectable = !owner_->IsMenu();
+        s.selected = s.selectable && isValid() && index_ == owner_->list()->CurrentIndex();
         if (isValid()) s.offscreen = owner_->list()->ItemRect(index_).isEmpty();
         return s;
     }
@@ -82,6 +84,20 @@ bool PopupAccessible::IsMenu() const {
 
 QAccessible::Role PopupAccessible::role() const {
     return IsMenu() ? QAccessible::PopupMenu : QAccessible::List;
+}
+
+QAccessibleInterface* PopupAccessible::parent() const {
+    if (QWidget* opener = OpenerOf(list())) return QAccessible::queryAccessibleInterface(opener);
+    return QAccessibleWidget::parent();
+}
+
+QString PopupAccessible::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name || list() == nullptr) return QAccessibleWidget::text(t);
+    if (!list()->accessibleName().isEmpty()) return list()->accessibleName();
+    QWidget* opener = OpenerOf(list());
+    if (IsMenu() || opener == nullptr) return {};
+    QAccessibleInterface* owner = QAccessible::queryAccessibleInterface(opener);
+    return owner != nullptr ? owner->text(QAccessible::Name) : QString();
 }
 
 int PopupAccessible::childCount() const {

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "facette/popup_list.h"
 #include "facette/reporte_ctrl.h"
 #include "facette_fixture.h"
+#include "support/accessible_walk.h"
 
 namespace facette_test {
 namespace {
@@ -39,6 +41,15 @@ std::string Name(QAccessibleInterface* acc) {
 
 std::string Text(QAccessibleInterface* acc, QAccessible::Text t) {
     return acc != nullptr ? acc->text(t).toStdString() : std::string("<none>");
+}
+
+using tarnwick::testing::AccessibleApplication;
+using tarnwick::testing::FindAccessibleInTree;
+using tarnwick::testing::IsAccessiblePopup;
+
+QAccessibleInterface* FindPopup(QWidget* popup) {
+    return FindAccessibleInTree(AccessibleApplication(),
+                                [popup](QAccessibleInterface* acc) { return acc->object() == popup; });
 }
 
 void Press(QAccessibleInterface* acc) {
@@ -440,6 +451,77 @@ TEST_F(AccessibilityTest, PopUpMenusListTheirEntriesAndChooseOneWhenPressed) {
         return false;
     }));
     EXPECT_FALSE(DUI::MenuWnd::IsAnyOpen());
+}
+
+// Qt leaves pop-up windows out of the application's children; readers find an open one under
+// what opened it, with its entries named, and lose it when it closes.
+TEST_F(AccessibilityTest, OpenPopUpsAreFoundUnderWhatOpenedThemUntilTheyClose) {
+    struct Case {
+        const char* what;
+        std::function<void(RecorderDlg&)> open;
+        std::function<QWidget*(RecorderDlg&)> opener;
+        const char* name;
+        QAccessible::Role role;
+        QAccessible::Role entry_role;
+        bool opener_expands;  // a control reads as expanded while its pop-up is open; a window not
+    };
+    const Case cases[] = {
+        {"combo box list", [](RecorderDlg& d) { d.GetControlAs<DUI::MComboBox2>(2)->ShowDropDown(); },
+         [](RecorderDlg& d) { return d.GetControl(2)->Widget(); }, "Multimedia", QAccessible::List,
+         QAccessible::ListItem, true},
+        {"menu",
+         [](RecorderDlg& d) {
+             DUI::MenuWnd menu;
+             menu.AddMenu("Play", 501);
+             menu.AddMenu("Stop", 502);
+             menu.Create(&d, DUI::Point{100, 100}, 200);
+         },
+         [](RecorderDlg& d) { return d.Widget(); }, "", QAccessible::PopupMenu, QAccessible::MenuItem, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecorderDlg& dlg = MakeDialog([](RecorderDlg& d) {
+            d.CreateControl("MButton", 1, Rect{0, 0, 100, 30});
+            auto* combo =
+                dynamic_cast<DUI::MComboBox2*>(d.CreateControl("MComboBox2", 2, Rect{0, 40, 300, 70}));
+            combo->SetLabel("Multimedia", 100);
+            combo->AddItem("Play");
+            combo->AddItem("Stop");
+            combo->SetCurSel(1);
+        });
+        c.open(dlg);
+        ASSERT_EQ(DUI::PopupList::OpenLists().size(), 1u);
+        DUI::PopupList* open = DUI::PopupList::OpenLists().back();
+        ASSERT_TRUE(WaitUntil([&] { return open->isVisible(); }));
+
+        QAccessibleInterface* popup = FindPopup(open);
+        ASSERT_NE(popup, nullptr) << "not reachable from the application";
+        QAccessibleInterface* opener = QAccessible::queryAccessibleInterface(c.opener(dlg));
+        EXPECT_EQ(popup->parent(), opener);
+        EXPECT_EQ(opener->child(opener->childCount() - 1), popup) << "the pop-up comes last";
+        EXPECT_EQ(opener->state().expanded, c.opener_expands);
+        EXPECT_EQ(popup->role(), c.role);
+        EXPECT_EQ(Name(popup), c.name);
+        ASSERT_EQ(popup->childCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(popup->child(i)->role(), c.entry_role);
+            EXPECT_EQ(popup->child(i)->parent(), popup);
+            EXPECT_FALSE(popup->child(i)->state().offscreen);
+        }
+        EXPECT_EQ(Name(popup->child(0)), "Play");
+        EXPECT_EQ(Name(popup->child(1)), "Stop");
+        // The entry in use is the list's selection; a menu has none.
+        EXPECT_EQ(popup->child(1)->state().selected, c.role == QAccessible::List);
+        EXPECT_FALSE(popup->child(0)->state().selected);
+
+        EXPECT_EQ(FindAccessibleInTree(AccessibleApplication(), IsAccessiblePopup), popup);
+        const int with_popup = opener->childCount();
+        open->close();
+        ASSERT_TRUE(WaitUntil([] { return DUI::PopupList::OpenLists().empty(); }));
+        EXPECT_EQ(opener->childCount(), with_popup - 1);
+        EXPECT_FALSE(opener->state().expanded);
+        EXPECT_EQ(FindAccessibleInTree(AccessibleApplication(), IsAccessiblePopup), nullptr);
+    }
 }
 
 TEST_F(AccessibilityTest, WindowsAreNamedByTitleOrOwnNameAndDialogsOverAWindowAreDialogs) {

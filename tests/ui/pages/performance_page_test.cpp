@@ -514,10 +514,10 @@ TEST_F(PerformancePageTest, TheFirstDpiButtonPressAfterRestoreDefaultsSelectsThe
         if (auto* box = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow("MessageBox"))) box->DoOK();
     });
     ASSERT_TRUE(Click(kIdRestoreButton));
-    ASSERT_TRUE(WaitUntil([this] {
-        return Mouse().factory_resets == 1 && window_->engine().worker().QueuedTasks() == 0 &&
-               std::to_string(Mouse().dpi_selected) == Stored(setting::kDpiIndex);
-    }));
+    ASSERT_TRUE(WaitUntil([this] { return Mouse().factory_resets == 1; }));
+    // The press must come after the read that follows the reset, not race with it.
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(std::to_string(Mouse().dpi_selected), Stored(setting::kDpiIndex));
     const int shown = Stages()->GetSelectItem();
     window_->engine().simulator()->PressDpiButton(window_->engine().sim_mouse());
     const int next = Mouse().dpi_selected;

@@ -3,6 +3,7 @@
 // when the mouse is not linked. Each case checks what the window shows, the store and the mouse.
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include "features/profiles/profile_file.h"
 #include "page_fixture.h"
 #include "store/setting_keys.h"
+#include "support/accessible_walk.h"
 #include "support/temp_dir.h"
 #include "ui/message_box.h"
 #include "ui/profile_actions.h"
@@ -210,6 +212,57 @@ TEST_F(ProfilePopupTest, OpensAboveTheButtonWithTheShownNamesAndTheActiveProfile
     EXPECT_EQ(Rows()[1], "配置  2");
     EXPECT_EQ(DUI::Testing::ShownText(Popup()->GetControl(kIdProfileExport)), Text(text::kExport));
     EXPECT_EQ(Title(kIdProfileButton), "配置  1");
+}
+
+// Qt leaves pop-up windows out of the application's accessible children; a reader finds the open
+// profile list under the profile button, with named rows and buttons, and works it by name.
+TEST_F(ProfilePopupTest, AReaderFindsTheOpenListUnderTheButtonAndChoosesAProfileInIt) {
+    using tarnwick::testing::AccessibleApplication;
+    using tarnwick::testing::FindAccessibleInTree;
+    using tarnwick::testing::IsAccessiblePopup;
+    OpenWindow();
+    ASSERT_TRUE(OpenPopup());
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Control(kIdProfileButton)->Widget());
+    QAccessibleInterface* popup = FindAccessibleInTree(
+        AccessibleApplication(),
+        [this](QAccessibleInterface* acc) { return acc->object() == Popup()->Widget(); });
+    ASSERT_NE(popup, nullptr) << "not reachable from the application";
+    EXPECT_EQ(popup->parent(), button);
+    EXPECT_EQ(button->child(button->indexOfChild(popup)), popup);
+    EXPECT_TRUE(button->state().expanded);
+    EXPECT_EQ(popup->role(), QAccessible::Dialog);
+    EXPECT_EQ(popup->text(QAccessible::Name).toStdString(), Text(text::kNameProfileList));
+
+    auto named = [](QAccessible::Role role, const std::string& name) {
+        return [role, name](QAccessibleInterface* acc) {
+            return acc->role() == role && acc->text(QAccessible::Name).toStdString() == name;
+        };
+    };
+    QAccessibleInterface* list =
+        FindAccessibleInTree(popup, named(QAccessible::List, Text(text::kNameProfileList)));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list->child(i)->role(), QAccessible::ListItem);
+        EXPECT_EQ(list->child(i)->text(QAccessible::Name).toStdString(), "Profile  " + std::to_string(i + 1));
+        EXPECT_EQ(list->child(i)->state().selected, i == 0) << "the active profile is current";
+    }
+    EXPECT_NE(FindAccessibleInTree(popup, named(QAccessible::Button, Text(text::kImport))), nullptr);
+    EXPECT_NE(FindAccessibleInTree(popup, named(QAccessible::Button, Text(text::kExport))), nullptr);
+
+    // Pressing a row chooses it as a click does: shown, stored, sent; the pop-up leaves the tree.
+    const int button_children = button->childCount();
+    QAccessibleInterface* third = list->child(2);
+    ASSERT_NE(third->actionInterface(), nullptr);
+    third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(WaitClosed());
+    ASSERT_TRUE(WaitMouseRate(k500Hz));
+    EXPECT_EQ(Title(kIdProfileButton), "Profile  3");
+    EXPECT_EQ(Store().GetActiveProfile(), 3);
+    EXPECT_EQ(button->childCount(), button_children - 1);
+    EXPECT_FALSE(button->state().expanded);
+    EXPECT_EQ(FindAccessibleInTree(AccessibleApplication(), IsAccessiblePopup), nullptr);
 }
 
 TEST_F(ProfilePopupTest, ChoosingAProfileSwitchesToItAndSendsItsSettings) {

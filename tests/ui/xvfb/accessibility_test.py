@@ -2,9 +2,10 @@
 
 Starts `tarnwick --simulate` on the display it is given (run it under xvfb-run inside a D-Bus
 session: dbus-run-session -- xvfb-run -a python3 accessibility_test.py ...), then by names only:
-checks that no shown control a user works is unnamed (on the home view and on every page), enters
-the simulated device, sets a DPI stage on the performance page, assigns a multimedia function to a
-button on the buttons page, and reads off the simulator window that the simulated mouse holds both.
+checks that no shown control a user works is unnamed (on the home view, on every page and in the
+open profile list), enters the simulated device, sets a DPI stage on the performance page, assigns
+a multimedia function to a button on the buttons page, and reads off the simulator window that the
+simulated mouse holds both. The profile list, a pop-up window, is found under the profile button.
 With --dump-dir it writes the tree of each page there as text.
 
 Usage: accessibility_test.py --program <tarnwick> --data <data folder> [--dump-dir <folder>]
@@ -34,6 +35,10 @@ from tarnwick_session import (  # noqa: E402
     first_model_name,
     key_entries,
 )
+
+# Text numbers only this test looks for (app/text_ids.h).
+PROFILE_WORD = 61
+NAME_PROFILE_LIST = 1422
 
 STAGE_TO_SET = 2
 DPI_TO_SET = 1200
@@ -125,6 +130,33 @@ class Run(Session):
             self.check_names("%s page" % self.texts(number))
             self.write_dump(file_name, self.main_frame())
 
+    def profile_popup(self):
+        word = self.texts(PROFILE_WORD)
+        button = tree.wait_until(
+            "the profile button",
+            lambda: next((acc for _, acc in tree.walk(self.main_frame())
+                          if acc.getRole() == pyatspi.ROLE_PUSH_BUTTON and (acc.name or "").startswith(word)), None),
+        )
+        tree.press(button)
+        # A pop-up window: Qt lists it under no application, so only the button leads to it.
+        popup = tree.wait_until(
+            "the profile list under the profile button",
+            lambda: next((c for c in tree.children(button) if c.name == self.texts(NAME_PROFILE_LIST)), None),
+        )
+        profiles = tree.wait_find(lambda: popup, pyatspi.ROLE_LIST, self.texts(NAME_PROFILE_LIST))
+        rows = tree.wait_until("the profile rows", lambda: tree.children(profiles, pyatspi.ROLE_LIST_ITEM))
+        self.check_names("profile list")
+        self.write_dump("profile_popup.txt", self.main_frame())
+        if len(rows) != 4 or not all(row.name.startswith(word) for row in rows):
+            self.fail("the profile list shows %s" % [row.name for row in rows])
+        # Choosing the active profile closes the list; it leaves the tree with it.
+        tree.press(rows[0])
+        try:
+            tree.wait_until("the profile list to leave the tree",
+                            lambda: not any(c.name == self.texts(NAME_PROFILE_LIST) for c in tree.children(button)))
+        except tree.Timeout as timeout:
+            self.fail(str(timeout))
+
     def run(self):
         try:
             self.start()
@@ -136,6 +168,9 @@ class Run(Session):
             self.wait_state("stage %d after the assignment" % STAGE_TO_SET,
                             r"^DPI stage %d: %d$" % (STAGE_TO_SET, DPI_TO_SET))
             self.other_pages()
+            self.profile_popup()
+            self.wait_state("stage %d after the profile was chosen again" % STAGE_TO_SET,
+                            r"^DPI stage %d: %d$" % (STAGE_TO_SET, DPI_TO_SET))
         except tree.Timeout as timeout:
             self.fail(str(timeout))
             if self.app is not None:

@@ -344,6 +344,9 @@ inline constexpr int kNameBattery = 1424;
 inline constexpr int kNameColourSwatch = 1425;
 inline constexpr int kNameSlider = 1426;
 
+// Keyboard and screen-reader use of the DPI stage colours (numbers 1445-1451).
+inline constexpr int kNameStageColourAction = 1445;  // a DPI stage's action that opens its palette
+
 // Every number above, ascending; every language file holds exactly these keys.
 inline constexpr int kAllTextIds[] = {
     kWindowTitle,
@@ -631,6 +634,7 @@ inline constexpr int kAllTextIds[] = {
     kNameBattery,
     kNameColourSwatch,
     kNameSlider,
+    kNameStageColourAction,
 };
 
 }  // namespace tarnwick::text

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "facette/nav_key.h"
+
 namespace DUI {
 
 class MControl;
@@ -31,6 +33,8 @@ class ControlWidget : public QWidget {
 
   private:
     friend class MControl;
+    // Lets the control act on a key with its owner window knowing the key (MWindow::KeyInHand).
+    bool ActOnKey(NavKey key, int qt_key);
     MControl* control_;
 };
 

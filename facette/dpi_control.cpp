@@ -176,18 +176,25 @@ void DPIControl::OnMouseUp(Point pos, int button) {
     }
 }
 
+bool DPIControl::AskColour(int index) {
+    if (index < 0 || index >= GetItemCount()) return false;
+    Notify(kNotifyItemMenu, index);
+    return true;
+}
+
 bool DPIControl::OnNavKey(NavKey key) {
     if (EditHasFocus()) {
         // Enter in the field has confirmed already (returnPressed); Escape steps back out.
         if (key == NavKey::Escape) Widget()->setFocus(Qt::OtherFocusReason);
         return key == NavKey::Activate || key == NavKey::Escape;
     }
-    if (key == NavKey::Activate) {
+    if (key == NavKey::Activate || key == NavKey::Menu) {
         if (selected_ < 0 && GetItemCount() > 0) {
             SetSelectItem(0);
             Notify(kNotifyClick, selected_);
         }
         if (selected_ < 0) return false;
+        if (key == NavKey::Menu) return AskColour(selected_);
         edit_->setFocus(Qt::TabFocusReason);
         edit_->selectAll();
         return true;

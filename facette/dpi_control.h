@@ -1,9 +1,9 @@
 // DPIControl: the DPI page's stage control. It shows up to seven stages side by side, each a
 // card with its colour bar and DPI value; the selected card holds an edit field for its value.
 // Notifications: kNotifyClick (a card was chosen; value: stage), kNotifyFocusGained (the edit
-// field got the focus, which chooses its stage too), kNotifyItemMenu (a colour bar was clicked;
-// value: stage) and kNotifyEditDone (Enter or focus loss in the edit field). Values set by the
-// program report nothing. Window thread only.
+// field got the focus, which chooses its stage too), kNotifyItemMenu (a colour bar was clicked,
+// or the colour asked for by key; value: stage) and kNotifyEditDone (Enter or focus loss in the edit field).
+// Values set by the program report nothing. Window thread only.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,8 @@ class DPIControl : public MControlFont {
 
   protected:
     // Left and Right choose the neighbouring stage as a click would; Enter or Space moves into
-    // the value field (Enter there confirms, Escape comes back to the stages).
+    // the value field (Enter there confirms, Escape comes back to the stages); the menu key or
+    // Shift+F10 asks for the selected stage's colour, as a click on its colour bar.
     bool OnNavKey(NavKey key) override;
     void Init() override;
     void OnPaint(QPainter& painter) override;
@@ -61,6 +62,8 @@ class DPIControl : public MControlFont {
     };
     void PlaceEdit();
     void ShowSelectedValue();
+    // Asks for a shown stage's colour as a click on its colour bar does (kNotifyItemMenu).
+    bool AskColour(int index);
 
     std::vector<int> items_;  // shown stages, by stage index
     Stage stages_[kMaxItems];

@@ -5,6 +5,7 @@
 
 #include "facette/manager.h"
 #include "facette/skin_paint.h"
+#include "facette/slider_keys.h"
 
 namespace DUI {
 namespace {
@@ -109,39 +110,7 @@ void DPISlider::OnPaint(QPainter& painter) {
 }
 
 bool DPISlider::OnNavKey(NavKey key) {
-    const int page = std::max(1, range_ / 10);
-    int target = position_;
-    switch (key) {
-        case NavKey::Left:
-        case NavKey::Down:
-            target -= 1;
-            break;
-        case NavKey::Right:
-        case NavKey::Up:
-            target += 1;
-            break;
-        case NavKey::PageDown:
-            target -= page;
-            break;
-        case NavKey::PageUp:
-            target += page;
-            break;
-        case NavKey::Home:
-            target = 0;
-            break;
-        case NavKey::End:
-            target = range_;
-            break;
-        default:
-            return false;
-    }
-    target = std::clamp(target, 0, range_);
-    if (target == position_ || dragging_) return true;
-    position_ = target;
-    UpdateControl();
-    Notify(kNotifyDragging, position_);
-    Notify(kNotifyClick, position_);
-    return true;
+    return SliderKeys::Apply(*this, key, position_, range_, dragging_);
 }
 
 }  // namespace DUI

@@ -6,6 +6,7 @@
 
 #include "facette/manager.h"
 #include "facette/skin_paint.h"
+#include "facette/slider_keys.h"
 
 namespace DUI {
 namespace {
@@ -103,39 +104,7 @@ void LightSlider::OnPaint(QPainter& painter) {
 }
 
 bool LightSlider::OnNavKey(NavKey key) {
-    const int page = std::max(1, maximum_ / 10);
-    int target = position_;
-    switch (key) {
-        case NavKey::Left:
-        case NavKey::Down:
-            target -= 1;
-            break;
-        case NavKey::Right:
-        case NavKey::Up:
-            target += 1;
-            break;
-        case NavKey::PageDown:
-            target -= page;
-            break;
-        case NavKey::PageUp:
-            target += page;
-            break;
-        case NavKey::Home:
-            target = 0;
-            break;
-        case NavKey::End:
-            target = maximum_;
-            break;
-        default:
-            return false;
-    }
-    target = std::clamp(target, 0, maximum_);
-    if (target == position_ || dragging_) return true;
-    position_ = target;
-    UpdateControl();
-    Notify(kNotifyDragging, position_);
-    Notify(kNotifyClick, position_);
-    return true;
+    return SliderKeys::Apply(*this, key, position_, maximum_, dragging_);
 }
 
 }  // namespace DUI

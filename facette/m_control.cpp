@@ -54,6 +54,10 @@ NavKey ToNavKey(const QKeyEvent* event) {
             return NavKey::Escape;
         case Qt::Key_F2:
             return NavKey::Edit;
+        case Qt::Key_Menu:
+            return NavKey::Menu;
+        case Qt::Key_F10:
+            return event->modifiers() & Qt::ShiftModifier ? NavKey::Menu : NavKey::None;
         default:
             return NavKey::None;
     }
@@ -98,11 +102,24 @@ void ControlWidget::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (control_ != nullptr && key != NavKey::None && control_->IsEnabled() && control_->OnNavKey(key)) {
+    if (control_ != nullptr && key != NavKey::None && control_->IsEnabled() && ActOnKey(key, event->key())) {
         event->accept();
         return;
     }
     event->ignore();
+}
+
+bool ControlWidget::ActOnKey(NavKey key, int qt_key) {
+    // The owner knows the key while its control acts on it (a key that opens a modal dialog keeps
+    // it for the dialog's run); it is put back only if the window outlived the key.
+    MWindow* owner = control_->GetOwner();
+    if (owner == nullptr) return control_->OnNavKey(key);
+    const std::weak_ptr<MWindow*> alive = owner->alive_;
+    const int previous = owner->key_in_hand_;
+    owner->key_in_hand_ = qt_key;
+    const bool used = control_->OnNavKey(key);
+    if (const auto still = alive.lock(); still && *still == owner) owner->key_in_hand_ = previous;
+    return used;
 }
 
 void ControlWidget::focusInEvent(QFocusEvent* event) {

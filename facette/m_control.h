@@ -112,6 +112,7 @@ class MControl {
   private:
     friend class MDialog;
     friend class ControlWidget;
+    friend class SliderKeys;  // reports a slider's key steps as the slider's own notes
     void Attach(MDialog* owner, MControl* area, int id, const std::string& class_name, QWidget* parent);
     void ApplyVisibility();
     void DetachMember(MControl* member);

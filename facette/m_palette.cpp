@@ -31,9 +31,19 @@ Point MPalette::PositionOf(ColorRef color) const {
     return Point{int(hue * (w - 1) + 0.5), int(y + 0.5)};
 }
 
+Point MPalette::ClampToField(Point pos) const {
+    const int w = std::max(2, GetRect().Width()), h = std::max(2, GetRect().Height());
+    return Point{std::clamp(pos.x, 0, w - 1), std::clamp(pos.y, 0, h - 1)};
+}
+
 void MPalette::SetSelectColor(ColorRef color) {
     color_ = color & 0xFFFFFFu;
+    point_ = PositionOf(color_);
     UpdateControl();
+}
+
+void MPalette::OnResize() {
+    point_ = PositionOf(color_);
 }
 
 void MPalette::OnPaint(QPainter& painter) {
@@ -45,7 +55,7 @@ void MPalette::OnPaint(QPainter& painter) {
         for (int x = 0; x < w; ++x) line[x] = paint::FromColorRef(ColorAt(Point{x, y})).rgb();
     }
     painter.drawImage(0, 0, field);
-    const Point at = PositionOf(color_);
+    const Point at = point_;
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, 3));
     painter.drawEllipse(QPointF(at.x, at.y), 6, 6);
@@ -54,7 +64,8 @@ void MPalette::OnPaint(QPainter& painter) {
 }
 
 void MPalette::Pick(Point pos) {
-    const ColorRef picked = ColorAt(pos);
+    point_ = ClampToField(pos);
+    const ColorRef picked = ColorAt(point_);
     color_ = picked;
     UpdateControl();
     Notify(kNotifyPaletteChanged, std::intptr_t(picked));
@@ -69,7 +80,51 @@ void MPalette::OnMouseDown(Point pos, int button) {
 void MPalette::OnMouseUp(Point /*pos*/, int button) {
     if (button != kMouseLeft || !picking_) return;
     picking_ = false;
+    EndPick();
+}
+
+void MPalette::EndPick() {
     if (report_pick_end_) Notify(kNotifyClick, std::intptr_t(color_));
+}
+
+bool MPalette::OnNavKey(NavKey key) {
+    const int w = std::max(2, GetRect().Width()), h = std::max(2, GetRect().Height());
+    const int across = std::max(1, w / 10), down = std::max(1, h / 10);
+    Point to = point_;
+    switch (key) {
+        case NavKey::Left:
+            to.x -= 1;
+            break;
+        case NavKey::Right:
+            to.x += 1;
+            break;
+        case NavKey::Up:
+            to.y -= 1;
+            break;
+        case NavKey::Down:
+            to.y += 1;
+            break;
+        case NavKey::Home:
+            to.x -= across;
+            break;
+        case NavKey::End:
+            to.x += across;
+            break;
+        case NavKey::PageUp:
+            to.y -= down;
+            break;
+        case NavKey::PageDown:
+            to.y += down;
+            break;
+        default:
+            return false;
+    }
+    to = ClampToField(to);
+    // At the edge, or while the mouse holds the point, the key is used and moves nothing.
+    if (to == point_ || picking_) return true;
+    Pick(to);
+    EndPick();
+    return true;
 }
 
 void MPalette::OnMouseMove(Point pos) {

@@ -97,6 +97,9 @@ class MWindow {
     // While true, Tab and Escape neither move the focus nor close anything in the window (a
     // recording takes every key as it is typed).
     virtual bool HoldsNavigationKeys() const { return false; }
+    // The key (a Qt key code) a control of the window is acting on at this moment, for example
+    // the Enter or Space that clicks a button; 0 when what happens now came from no key.
+    int KeyInHand() const { return key_in_hand_; }
     virtual int OnNcActivate(bool /*active*/) { return 1; }
     virtual void OnTimer(int /*id*/) {}
     // A close request arrived; the default destroys the window (CloseDialog).
@@ -114,6 +117,7 @@ class MWindow {
 
   private:
     friend class WindowWidget;
+    friend class ControlWidget;  // sets the key in hand while a control acts on a key
     struct Timers;
     void ApplyFlags();
 
@@ -123,6 +127,7 @@ class MWindow {
     uint32_t style_ = 0;
     uint32_t ex_style_ = 0;
     int caption_height_ = 50;
+    int key_in_hand_ = 0;
     std::unique_ptr<Timers> timers_;
     std::shared_ptr<MWindow*> alive_;  // cleared on destruction; posted messages check it
 };

@@ -1,11 +1,12 @@
 // NavKey: the keys a focused control acts on, as the library hands them to MControl::OnNavKey.
-// Enter and Space both activate; F2 asks to edit the focused item's name in place. No Qt here;
-// any thread.
+// Enter and Space both activate; F2 asks to edit the focused item's name in place; the menu key
+// and Shift+F10 ask for the focused item's menu (or colour, where an item's menu is its colour).
+// No Qt here; any thread.
 #pragma once
 
 namespace DUI {
 
-enum class NavKey { None, Activate, Left, Right, Up, Down, Home, End, PageUp, PageDown, Escape, Edit };
+enum class NavKey { None, Activate, Left, Right, Up, Down, Home, End, PageUp, PageDown, Escape, Edit, Menu };
 
 // -1 for the keys that go back (Left, Up, PageUp), +1 for those that go on, 0 otherwise.
 inline int NavDirection(NavKey key) {

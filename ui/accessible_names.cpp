@@ -36,6 +36,7 @@ constexpr KeyName kKeyNames[] = {
     {"CRecordList", text::kNameEventList},
     {"DPIControl", text::kNameDpiStages},
     {"DPIControl.item", text::kNameDpiStage},
+    {"DPIControl.colour", text::kNameStageColourAction},
     {"ReporteCtrl", text::kNameRateList},
     {"MTabCtrl", text::kNamePageTabs},
     {"DListBox", text::kNameProfileList},

@@ -267,4 +267,19 @@ bool SetNumber(MControl& control, int value) {
     return false;
 }
 
+bool HasItemMenu(const MControl& control) {
+    return dynamic_cast<const DPIControl*>(&control) != nullptr;
+}
+
+std::string ItemMenuName(const MControl& control) {
+    return HasItemMenu(control) ? SourceName("DPIControl.colour") : std::string();
+}
+
+bool AskItemMenu(MControl& control, int index) {
+    auto* stages = dynamic_cast<DPIControl*>(&control);
+    if (stages == nullptr || index < 0 || index >= stages->GetItemCount()) return false;
+    const Rect bar = stages->GetColorRect(index);
+    return ClickAt(control, Point{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2});
+}
+
 }  // namespace DUI::Accessibility

@@ -37,6 +37,13 @@ std::optional<NumberValue> NumberOf(const MControl& control);
 // control takes no value or cannot be reached.
 bool SetNumber(MControl& control, int value);
 
+// Items that have a menu a user asks for apart from choosing them (a DPI stage's colour): the
+// action's name for screen readers (empty: the standard one), and asking for it as the user's
+// click would; false when the control's items have none or the item cannot be reached.
+bool HasItemMenu(const MControl& control);
+std::string ItemMenuName(const MControl& control);
+bool AskItemMenu(MControl& control, int index);
+
 // The text control left of or just above `control` in the same area that labels it, if any.
 std::string LabelBeside(const MControl& control);
 

@@ -4,6 +4,7 @@
 
 #include "facette/accessibility/control_accessible.h"
 #include "facette/accessibility/control_items.h"
+#include "facette/accessibility/control_traits.h"
 #include "facette/m_control.h"
 
 namespace DUI::Accessibility {
@@ -88,11 +89,42 @@ void* ItemAccessible::interface_cast(QAccessible::InterfaceType t) {
 }
 
 QStringList ItemAccessible::actionNames() const {
-    return isValid() ? QStringList{pressAction()} : QStringList{};
+    if (!isValid()) return {};
+    QStringList names{pressAction()};
+    if (HasItemMenu(*owner_->control())) names << showMenuAction();
+    return names;
 }
 
 void ItemAccessible::doAction(const QString& action) {
-    if (isValid() && action == pressAction()) owner_->items()->Activate(*owner_->control(), index_);
+    if (!isValid()) return;
+    if (action == pressAction()) {
+        owner_->items()->Activate(*owner_->control(), index_);
+    } else if (action == showMenuAction() && HasItemMenu(*owner_->control())) {
+        AskItemMenu(*owner_->control(), index_);
+    }
+}
+
+QStringList ItemAccessible::keyBindingsForAction(const QString& action) const {
+    // The item's menu is asked for with the menu key once its list has the focus on it.
+    if (isValid() && action == showMenuAction() && HasItemMenu(*owner_->control()))
+        return {QStringLiteral("Menu"), QStringLiteral("Shift+F10")};
+    return {};
+}
+
+QString ItemAccessible::localizedActionName(const QString& action) const {
+    if (isValid() && action == showMenuAction()) {
+        const std::string name = ItemMenuName(*owner_->control());
+        if (!name.empty()) return Q(name);
+    }
+    return QAccessibleActionInterface::localizedActionName(action);
+}
+
+QString ItemAccessible::localizedActionDescription(const QString& action) const {
+    if (isValid() && action == showMenuAction()) {
+        const std::string name = ItemMenuName(*owner_->control());
+        if (!name.empty()) return Q(name);
+    }
+    return QAccessibleActionInterface::localizedActionDescription(action);
 }
 
 QVariant ItemAccessible::currentValue() const {

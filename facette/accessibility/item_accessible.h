@@ -37,7 +37,9 @@ class ItemAccessible final : public QAccessibleInterface,
 
     QStringList actionNames() const override;
     void doAction(const QString& action) override;
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QStringList keyBindingsForAction(const QString& action) const override;
+    QString localizedActionName(const QString& action) const override;
+    QString localizedActionDescription(const QString& action) const override;
 
     QVariant currentValue() const override;
     void setCurrentValue(const QVariant& value) override;

@@ -21,10 +21,12 @@ MacroRecorder::Clock MacroRecorder::SteadyClock() {
     };
 }
 
-void MacroRecorder::Start(int delay_rule, int fixed_pause_ms) {
+void MacroRecorder::Start(int delay_rule, int fixed_pause_ms, int held_key) {
+    held_key_ = held_key;
     rule_ = delay_rule;
     fixed_pause_ = rule_ == kDelayFixed ? fixed_pause_ms : 0;
     last_key_.reset();
+    last_step_.reset();
     stamp_ = static_cast<std::uint32_t>(clock_());
     recording_ = true;
 }
@@ -46,6 +48,12 @@ bool MacroRecorder::FixedPauseDue(int event_count) const {
 MacroRecorder::Step MacroRecorder::OnKey(const keys::RawKeyEvent& event, int event_count) {
     Step step;
     if (!recording_ || event.kind != keys::kRawKindKeyboard) return step;
+    const bool press = event.action == keys::kRawActionPress;
+    if (held_key_ != 0 && event.code == held_key_) {
+        held_key_ = 0;
+        if (!press) return step;  // the starting key let go: its press came before the recording
+    }
+    LastStep taken{event.code, press, 0, last_key_, stamp_};
     const std::int64_t now = clock_();
     std::optional<std::int64_t> pause;
     if (rule_ == kDelayRecorded) {
@@ -63,16 +71,26 @@ MacroRecorder::Step MacroRecorder::OnKey(const keys::RawKeyEvent& event, int eve
             return step;
         }
     }
-    const bool press = event.action == keys::kRawActionPress;
     step.added.push_back(EventItem{press ? PressText(event.name) : ReleaseText(event.name),
                                    press ? macroevent::kKeyPress : macroevent::kKeyRelease, event.code,
                                    NextStamp()});
+    taken.added = static_cast<int>(step.added.size());
+    last_step_ = taken;
     if (event_count + 1 >= kRecordEventLimit) {
         step.limit_reached = true;
         recording_ = false;
         stopping_ = true;
     }
     return step;
+}
+
+int MacroRecorder::WithdrawLastPress(int code) {
+    if (!recording_ || !last_step_ || !last_step_->press || last_step_->code != code) return 0;
+    const int added = last_step_->added;
+    last_key_ = last_step_->last_key_before;
+    stamp_ = last_step_->stamp_before;
+    last_step_.reset();
+    return added;
 }
 
 std::vector<EventItem> MacroRecorder::Stop(int event_count) {

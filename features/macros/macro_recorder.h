@@ -34,8 +34,10 @@ class MacroRecorder {
     // A steady clock in milliseconds.
     static Clock SteadyClock();
 
-    // Starts with delay rule 0, 1 or 2; `fixed_pause_ms` is the pause of rule 2.
-    void Start(int delay_rule, int fixed_pause_ms);
+    // Starts with delay rule 0, 1 or 2; `fixed_pause_ms` is the pause of rule 2. `held_key` is the
+    // code of a key that is down as the recording starts (the Enter or Space that started it), or
+    // 0: its release, coming before any press of it, is no part of the recording.
+    void Start(int delay_rule, int fixed_pause_ms, int held_key = 0);
     bool IsRecording() const { return recording_; }
     // The limit ended the recording and Stop has not run yet.
     bool IsStopping() const { return stopping_; }
@@ -49,6 +51,11 @@ class MacroRecorder {
     Step OnKey(const keys::RawKeyEvent& event, int event_count);
     // Ends the recording; returns the closing pause to append (variant A), if any.
     std::vector<EventItem> Stop(int event_count);
+    // The key that stops a recording from the keyboard is captured as it goes down, and its
+    // release comes after the capture ended. When the last key handed in was a press of `code`,
+    // takes it back as if it had never come (the pause clock and stamps included) and returns
+    // how many items the caller must remove from the list's end; otherwise 0. Call before Stop.
+    int WithdrawLastPress(int code);
 
   private:
     EventItem NextPause(std::int64_t ms);
@@ -63,6 +70,17 @@ class MacroRecorder {
     int fixed_pause_ = 0;
     std::optional<std::int64_t> last_key_;
     std::uint32_t stamp_ = 0;
+    int held_key_ = 0;
+
+    // The last key handed in and what the recorder was before it, so it can be taken back.
+    struct LastStep {
+        int code = 0;
+        bool press = false;
+        int added = 0;
+        std::optional<std::int64_t> last_key_before;
+        std::uint32_t stamp_before = 0;
+    };
+    std::optional<LastStep> last_step_;
 };
 
 }  // namespace tarnwick::macros

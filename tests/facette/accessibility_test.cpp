@@ -358,6 +358,37 @@ TEST_F(AccessibilityTest, DpiStagesTakeValuesThroughTheirEditFieldAndEnter) {
         << stages->LineEdit()->accessibleName().toStdString();
 }
 
+TEST_F(AccessibilityTest, ADpiStageOffersItsColourAsAnActionThatClicksItsBar) {
+    names_["DPIControl.colour"] = "Choose colour";
+    RecorderDlg& dlg = MakeDialog([](RecorderDlg& d) {
+        auto* stages = dynamic_cast<DUI::DPIControl*>(d.CreateControl("DPIControl", 1, Rect{0, 0, 700, 120}));
+        for (int dpi : {800, 1600, 3200}) stages->AddItem(dpi, 0x0000FF);
+        stages->SetSelectItem(0);
+    });
+    auto* stages = dlg.GetControlAs<DUI::DPIControl>(1);
+    QAccessibleInterface* third = Acc(stages)->child(2);
+    ASSERT_NE(third, nullptr);
+    QAccessibleActionInterface* actions = third->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QString colour = QAccessibleActionInterface::showMenuAction();
+    ASSERT_TRUE(actions->actionNames().contains(colour));
+    EXPECT_EQ(actions->localizedActionName(colour).toStdString(), "Choose colour");
+    EXPECT_TRUE(actions->keyBindingsForAction(colour).contains("Menu"));
+    actions->doAction(colour);
+    DUI::Testing::ProcessEvents();
+    // As a click on the third stage's colour bar: its colour is asked for, the selection stays.
+    EXPECT_EQ(dlg.notes, (std::vector<Note>{{1, DUI::kNotifyItemMenu, 2}}));
+    EXPECT_EQ(stages->GetSelectItem(), 0);
+    // Lists whose items have no menu of this kind do not offer it.
+    RecorderDlg& other = MakeDialog([](RecorderDlg& d) {
+        auto* rates = dynamic_cast<DUI::ReporteCtrl*>(d.CreateControl("ReporteCtrl", 1, Rect{0, 0, 400, 50}));
+        rates->AddItem("125", 125, 0xFF);
+    });
+    QAccessibleInterface* rate = Acc(other.GetControl(1))->child(0);
+    ASSERT_NE(rate, nullptr);
+    EXPECT_FALSE(rate->actionInterface()->actionNames().contains(colour));
+}
+
 TEST_F(AccessibilityTest, PalettePicksTheColourItIsGiven) {
     RecorderDlg& dlg = MakeDialog([](RecorderDlg& d) {
         d.CreateControl("MPalette", 1, Rect{0, 0, 360, 200});

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 
 #include "facette/c_device_list.h"
 #include "facette/c_record_list.h"
@@ -16,6 +17,7 @@
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
 #include "facette/m_edit.h"
+#include "facette/m_palette.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/m_text.h"
 #include "facette/macro_list.h"
@@ -23,6 +25,7 @@
 #include "facette/mouse_key_ctrl.h"
 #include "facette/popup_list.h"
 #include "facette/reporte_ctrl.h"
+#include "facette/slider_keys.h"
 #include "facette/window_thread.h"
 #include "facette_fixture.h"
 
@@ -42,6 +45,7 @@ struct KeyCase {
     std::function<void(RecorderDlg&)> make;  // makes the control kId (and its neighbours)
     int qt_key;
     std::vector<Note> expected;
+    int modifiers = 0;
 };
 
 template <typename T>
@@ -88,6 +92,14 @@ void Stages(RecorderDlg& dlg) {
     auto* stages = Make<DUI::DPIControl>(dlg, "DPIControl", kId, Rect{10, 10, 610, 80});
     for (int dpi : {400, 800, 1600}) stages->AddItem(dpi, 0xFF);
     stages->SetSelectItem(1);
+}
+
+// A field of 31 x 3 pixels: hue 12 degrees a pixel across; white, full colour and black down.
+// Starts on red, at (0, 1).
+void Palette(RecorderDlg& dlg, bool report_pick_end) {
+    auto* palette = Make<DUI::MPalette>(dlg, "MPalette", kId, Rect{10, 10, 41, 13});
+    palette->SetReportPickEnd(report_pick_end);
+    palette->SetSelectColor(0x0000FF);
 }
 
 void Devices(RecorderDlg& dlg) {
@@ -188,6 +200,32 @@ const KeyCase kCases[] = {
     {"DpiSliderDownStepsBack", DpiSlider, Qt::Key_Down, {{kId, 8, 6}, {kId, 2, 6}}},
     {"StagesRightChoosesNextStage", Stages, Qt::Key_Right, {{kId, 2, 2}}},
     {"StagesEnterMovesIntoTheField", Stages, Qt::Key_Return, {{kId, 30, 1}}},
+    {"StagesMenuKeyAsksForTheSelectedColour", Stages, Qt::Key_Menu, {{kId, 9, 1}}},
+    {"StagesShiftF10AsksForTheSelectedColour", Stages, Qt::Key_F10, {{kId, 9, 1}}, Qt::ShiftModifier},
+    {"StagesF10AloneIsNotTheirs", Stages, Qt::Key_F10, {}},
+    {"PaletteRightPicksTheNextHueAsAClick",
+     [](RecorderDlg& d) { Palette(d, true); },
+     Qt::Key_Right,
+     {{kId, 27, 0x0033FF}, {kId, 2, 0x0033FF}}},
+    {"PaletteEndMovesATenthAcross",
+     [](RecorderDlg& d) { Palette(d, true); },
+     Qt::Key_End,
+     {{kId, 27, 0x0099FF}, {kId, 2, 0x0099FF}}},
+    {"PaletteUpPicksWhite",
+     [](RecorderDlg& d) { Palette(d, true); },
+     Qt::Key_Up,
+     {{kId, 27, 0xFFFFFF}, {kId, 2, 0xFFFFFF}}},
+    {"PalettePageDownPicksBlack",
+     [](RecorderDlg& d) { Palette(d, true); },
+     Qt::Key_PageDown,
+     {{kId, 27, 0}, {kId, 2, 0}}},
+    {"PaletteLeftAtTheEdgeSaysNothing", [](RecorderDlg& d) { Palette(d, true); }, Qt::Key_Left, {}},
+    {"PaletteHomeAtTheEdgeSaysNothing", [](RecorderDlg& d) { Palette(d, true); }, Qt::Key_Home, {}},
+    {"PaletteWithoutPickEndGivesTheColourOnly",
+     [](RecorderDlg& d) { Palette(d, false); },
+     Qt::Key_Right,
+     {{kId, 27, 0x0033FF}}},
+    {"PaletteLeavesEnterToTheWindow", [](RecorderDlg& d) { Palette(d, true); }, Qt::Key_Return, {}},
     {"DeviceListArrowSelectsWithoutEntering", Devices, Qt::Key_Right, {}},
     {"DeviceListEnterEnters", Devices, Qt::Key_Return, {{kId, 2, 11}}},
     {"ButtonListDownChoosesNext",
@@ -269,7 +307,7 @@ TEST_P(ControlKeyTest, KeyGivesTheNotesOfTheMouseAction) {
     ASSERT_TRUE(SendKey(&dlg, Qt::Key_Tab));
     ASSERT_EQ(DUI::Testing::FocusedControl(&dlg), control);
     dlg.notes.clear();
-    ASSERT_TRUE(SendKey(&dlg, c.qt_key));
+    ASSERT_TRUE(SendKey(&dlg, c.qt_key, c.modifiers));
     EXPECT_EQ(dlg.notes, c.expected);
 }
 
@@ -293,6 +331,60 @@ TEST_F(FacetteTest, KeysMoveTheStateTheyReport) {
     SendKey(&dlg, Qt::Key_End);
     EXPECT_EQ(slider->GetPos(), 0);
     EXPECT_TRUE(dlg.notes.empty());
+}
+
+// Where one slider key moves a thumb: the rule both sliders share.
+TEST(SliderKeysTest, EachKeyMovesWithinTheRange) {
+    using DUI::NavKey;
+    const struct {
+        NavKey key;
+        int position;
+        int maximum;
+        std::optional<int> target;
+    } cases[] = {
+        {NavKey::Right, 3, 4, 4},
+        {NavKey::Up, 4, 4, 4},
+        {NavKey::Left, 0, 4, 0},
+        {NavKey::Down, 2, 4, 1},
+        {NavKey::PageUp, 10, 259, 35},
+        {NavKey::PageDown, 20, 259, 0},
+        {NavKey::PageUp, 1, 4, 2},  // a range under ten still pages by one
+        {NavKey::Home, 7, 259, 0},
+        {NavKey::End, 7, 259, 259},
+        {NavKey::Activate, 2, 4, std::nullopt},
+        {NavKey::Menu, 2, 4, std::nullopt},
+        {NavKey::Escape, 2, 4, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DUI::SliderKeys::Target(c.key, c.position, c.maximum), c.target)
+            << "key " << static_cast<int>(c.key) << " from " << c.position << " of " << c.maximum;
+}
+
+TEST_F(FacetteTest, PaletteKeysMoveOnFromThePickedPointAsClicksThere) {
+    auto field = [](RecorderDlg& d) {
+        Make<DUI::MPalette>(d, "MPalette", kId, Rect{10, 10, 180, 170})->SetReportPickEnd(true);
+    };
+    RecorderDlg& dlg = MakeDialog(field);
+    auto* palette = dlg.GetControlAs<DUI::MPalette>(kId);
+    // On the top row every point is white: the keys go on from the clicked point, not from where
+    // white first lies.
+    ASSERT_TRUE(DUI::Testing::Click(palette, DUI::Point{100, 0}));
+    ASSERT_EQ(palette->GetSelectColor(), 0xFFFFFFu);
+    ASSERT_TRUE(DUI::Testing::Focus(palette));
+    for (int key : {Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down}) ASSERT_TRUE(SendKey(&dlg, key));
+    const DUI::Point reached{101, 17};  // a tenth of 160 down, one right, one down
+    EXPECT_EQ(palette->GetPickPoint(), reached);
+    EXPECT_EQ(palette->GetSelectColor(), palette->ColorAt(reached));
+    // The last key gave what a click at that point gives.
+    const std::vector<Note> by_key(dlg.notes.end() - 2, dlg.notes.end());
+    dlg.notes.clear();
+    ASSERT_TRUE(DUI::Testing::Click(palette, reached));
+    EXPECT_EQ(by_key, dlg.notes);
+    // Screen readers read the colour the keys picked.
+    QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(palette->Widget());
+    ASSERT_NE(acc, nullptr);
+    ASSERT_NE(acc->valueInterface(), nullptr);
+    EXPECT_EQ(acc->valueInterface()->currentValue().toInt(), static_cast<int>(palette->ColorAt(reached)));
 }
 
 TEST_F(FacetteTest, TabFollowsReadingOrderAndSkipsWhatCannotBeUsed) {

@@ -136,5 +136,83 @@ TEST_F(RecorderTest, OtherDevicesAreIgnored) {
     EXPECT_TRUE(Feed(other, 1'000'100).added.empty());
 }
 
+// A recording stopped by a key leaves exactly what a stop by click at the same moment leaves: the
+// stopping key's press, its pause and its effect on the closing pause are taken back.
+TEST_F(RecorderTest, AStoppingKeyTakenBackLeavesWhatAClickStopLeaves) {
+    constexpr int kEnter = 0x0D;
+    const struct {
+        Variant variant;
+        int rule;
+    } cases[] = {
+        {Variant::A, kDelayRecorded}, {Variant::A, kDelayFixed}, {Variant::A, kDelayNone},
+        {Variant::B, kDelayRecorded}, {Variant::B, kDelayFixed},
+    };
+    for (const auto& c : cases) {
+        auto record = [&](bool stop_by_key) {
+            list_.clear();
+            now_ = 1'000'000;  // stamps count on from the start
+            MacroRecorder& recorder = Make(c.variant);
+            recorder.Start(c.rule, 40);
+            Feed(Key(65, "A", true), 1'000'100);
+            Feed(Key(65, "A", false), 1'000'180);
+            if (stop_by_key) {
+                Feed(Key(kEnter, "Enter", true), 1'003'000);
+                const int withdrawn = recorder.WithdrawLastPress(kEnter);
+                EXPECT_GT(withdrawn, 0);
+                list_.resize(list_.size() - static_cast<std::size_t>(withdrawn));
+            }
+            StopAt(1'003'000);
+            return list_;
+        };
+        const std::vector<EventItem> by_click = record(false);
+        const std::vector<EventItem> by_key = record(true);
+        EXPECT_EQ(by_key, by_click) << "variant " << static_cast<int>(c.variant) << ", rule " << c.rule;
+        for (const EventItem& item : by_key) EXPECT_NE(item.value, kEnter);
+    }
+}
+
+TEST_F(RecorderTest, OnlyALastUnreleasedPressOfTheKeyIsTakenBack) {
+    constexpr int kSpace = 0x20;
+    MacroRecorder& recorder = Make(Variant::A);
+    recorder.Start(kDelayRecorded, 0);
+    EXPECT_EQ(recorder.WithdrawLastPress(kSpace), 0) << "nothing recorded yet";
+    Feed(Key(kSpace, "Space", true), 1'000'100);
+    Feed(Key(kSpace, "Space", false), 1'000'150);
+    EXPECT_EQ(recorder.WithdrawLastPress(kSpace), 0) << "the last key is a release";
+    Feed(Key(66, "B", true), 1'000'400);
+    EXPECT_EQ(recorder.WithdrawLastPress(kSpace), 0) << "the last press is another key";
+    Feed(Key(kSpace, "Space", true), 1'000'900);
+    EXPECT_EQ(recorder.WithdrawLastPress(kSpace), 2) << "the press and the pause before it";
+    EXPECT_EQ(recorder.WithdrawLastPress(kSpace), 0) << "taken back once";
+    recorder.Stop(EventCount(list_));
+    EXPECT_EQ(recorder.WithdrawLastPress(kSpace), 0) << "not after the recording ended";
+}
+
+TEST_F(RecorderTest, TheReleaseOfTheKeyHeldAtTheStartIsNotRecorded) {
+    constexpr int kEnter = 0x0D;
+    MacroRecorder& recorder = Make(Variant::A);
+    recorder.Start(kDelayRecorded, 0, kEnter);
+    EXPECT_TRUE(Feed(Key(kEnter, "Enter", false), 1'000'050).added.empty());
+    Feed(Key(65, "A", true), 1'000'400);
+    EXPECT_EQ(list_.front().desc, "↓  A") << "no pause either: the release never counted as a key";
+    // Once let go, Enter is a key like any other.
+    Feed(Key(kEnter, "Enter", true), 1'000'500);
+    Feed(Key(kEnter, "Enter", false), 1'000'550);
+    EXPECT_EQ(EventCount(list_), 3);
+    EXPECT_EQ(list_.back().desc, "↑  Enter");
+
+    // Pressed again before its release came, the key is recorded as typed.
+    list_.clear();
+    recorder.Start(kDelayNone, 0, kEnter);
+    Feed(Key(kEnter, "Enter", true), 1'001'000);
+    Feed(Key(kEnter, "Enter", false), 1'001'050);
+    EXPECT_EQ(EventCount(list_), 2);
+    // Started without a held key, a lone release is kept as before.
+    list_.clear();
+    recorder.Start(kDelayNone, 0);
+    Feed(Key(kEnter, "Enter", false), 1'002'000);
+    EXPECT_EQ(EventCount(list_), 1);
+}
+
 }  // namespace
 }  // namespace tarnwick::macros

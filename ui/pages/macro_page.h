@@ -63,8 +63,9 @@ class MacroPage final : public Page {
     // Recording.
     void ToggleRecording();
     void OnRecordedKey(const keys::RawKeyEvent& event);
-    // Stops a running recording (the receiver lost its mouse, transient windows closed).
-    void StopRecording();
+    // Stops a running recording (the receiver lost its mouse, transient windows closed). A stop
+    // made by a key gives its captured code: that key's press at the end is no part of the macro.
+    void StopRecording(int stopping_key = 0);
     bool IsRecording() const { return recorder_.IsRecording(); }
     void SetMacroPageEnabled(bool on);
     // Macro files (the macro menu's commands).
@@ -93,6 +94,7 @@ class MacroPage final : public Page {
     void CreateSettingsColumn(DUI::MControl* page);
     void CreateEditor(DUI::MControl* page);
     void ApplyRecordButtonTexts();
+    void DropStoppingKey(int code);
     // Lists.
     DUI::MacroList* List() const;
     DUI::CRecordList* Events() const;

@@ -7,6 +7,7 @@
 #include "facette/window_thread.h"
 #include "features/macros/macro_settings.h"
 #include "ui/device_main_dlg.h"
+#include "ui/input/activation_key.h"
 #include "ui/input/key_capture.h"
 #include "ui/pages/macro_page.h"
 #include "ui/pages/macro_page_ids.h"
@@ -21,7 +22,8 @@ void MacroPage::ToggleRecording() {
         return;
     }
     if (IsRecording()) {
-        StopRecording();
+        // Stopped by Enter or Space on this button: the capture took that key's press.
+        StopRecording(CapturedCodeOfActivationKey(window_.KeyInHand()));
         return;
     }
     StartRecording();
@@ -54,7 +56,8 @@ void MacroPage::StartRecording() {
     capture->End(&window_);
     int fixed_pause = 0;
     const int rule = ReadDelayRule(fixed_pause);
-    recorder_.Start(rule, fixed_pause);
+    // Started by Enter or Space on the button: that key is still down.
+    recorder_.Start(rule, fixed_pause, CapturedCodeOfActivationKey(window_.KeyInHand()));
     capture->Start(&window_, KeyCapture::kModeRecord,
                    [this](const keys::RawKeyEvent& event) { OnRecordedKey(event); });
     ApplyRecordButtonTexts();
@@ -82,16 +85,28 @@ void MacroPage::AppendRecorded(const std::vector<macros::EventItem>& items) {
     if (!items.empty()) ShowEntryCount();
 }
 
-void MacroPage::StopRecording() {
+void MacroPage::StopRecording(int stopping_key) {
     DUI::CRecordList* events = Events();
     if (!events) return;
+    // Ended first: a capture may still hand in reports it had, the stopping key's press among them.
     if (KeyCapture* capture = window_.key_capture()) capture->End(&window_);
+    if (stopping_key != 0) DropStoppingKey(stopping_key);
     const bool was_recording = IsRecording() || recorder_.IsStopping();
     AppendRecorded(recorder_.Stop(events->GetEventCount()));
     if (!was_recording) return;
     ApplyRecordButtonTexts();
     SaveMacroEvents();
     SetMacroPageEnabled(true);
+}
+
+void MacroPage::DropStoppingKey(int code) {
+    // Its release comes after the capture ended: kept, the press would be a key the mouse never
+    // lets go when it plays the macro.
+    DUI::CRecordList* events = Events();
+    const int withdrawn = recorder_.WithdrawLastPress(code);
+    for (int i = 0; i < withdrawn && events->GetItemCount() > 0; ++i)
+        events->DeleteItem(events->GetItemCount() - 1);
+    if (withdrawn > 0) ShowEntryCount();
 }
 
 }  // namespace tarnwick::ui

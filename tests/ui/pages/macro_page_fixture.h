@@ -69,7 +69,8 @@ class MacroPageTest : public MainWindowTest {
     // Opens the window, enters the simulated mouse and shows the macro page.
     MacroPage& OpenMacroPage(bool global_capture = true) {
         MainWindowOptions options = Options();
-        options.key_capture = [this, global_capture] {
+        options.key_capture = [this, global_capture]() -> std::unique_ptr<KeyCapture> {
+            if (make_capture_) return make_capture_();
             auto capture = std::make_unique<TestKeyCapture>(global_capture);
             capture_ = capture.get();
             return capture;
@@ -184,6 +185,9 @@ class MacroPageTest : public MainWindowTest {
     }
 
     std::size_t queued_at_open_ = 0;
+    // Set before OpenMacroPage to give the window another capture than the test's (capture_ stays
+    // null then).
+    std::function<std::unique_ptr<KeyCapture>()> make_capture_;
     TestKeyCapture* capture_ = nullptr;
     MacroPage* page_ = nullptr;
     std::int64_t now_ = 5'000'000;

@@ -2,7 +2,9 @@
 // shows, what the store holds and what the mouse received.
 #include "ui/pages/performance_page.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 
@@ -12,6 +14,7 @@
 #include "facette/dpi_slider.h"
 #include "facette/m_button.h"
 #include "facette/m_combo_box.h"
+#include "facette/m_palette.h"
 #include "facette/m_tab_ctrl.h"
 #include "facette/number_edit.h"
 #include "facette/reporte_ctrl.h"
@@ -246,6 +249,71 @@ TEST_F(PerformancePageTest, AStageColourFromThePaletteIsShownStoredAndSent) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Stages()->GetDPIColorValue(0), 0xFF0000u);
     EXPECT_EQ(WritesOf(0x04), colour_writes);
+}
+
+// Runs `act` on the palette dialog once it shows (the menu key opens it modally).
+void WhenPaletteShows(QWidget* context, std::function<void(DUI::MDialog&)> act, int tries = 2000) {
+    QTimer::singleShot(5, context, [context, act, tries] {
+        if (auto* palette = dynamic_cast<DUI::MDialog*>(DUI::MWindow::FindWindow("PaletteDlg"))) {
+            act(*palette);
+            return;
+        }
+        if (tries > 0) WhenPaletteShows(context, act, tries - 1);
+    });
+}
+
+// Tabs through `dialog` until `control` has the focus; false when a round never reaches it.
+bool TabTo(DUI::MDialog& dialog, DUI::MControl* control) {
+    for (int step = 0; step < 30; ++step) {
+        if (DUI::Testing::FocusedControl(&dialog) == control) return true;
+        DUI::Testing::SendKey(&dialog, Qt::Key_Tab);
+    }
+    return DUI::Testing::FocusedControl(&dialog) == control;
+}
+
+TEST_F(PerformancePageTest, AStageColourChosenByKeysIsShownStoredAndSent) {
+    Enter();
+    ASSERT_TRUE(ClickStage(0));
+    ASSERT_TRUE(WaitMouse([](const sim::SimMouseState& m) { return m.dpi_selected == 0; }));
+    ASSERT_TRUE(DUI::Testing::Focus(Stages()));
+    Stages()->Widget()->setFocus();  // the cards, not the value field
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Right));
+    ASSERT_EQ(Stages()->GetSelectItem(), 1);
+    const DUI::ColorRef before = Stages()->GetDPIColorValue(1);
+    const DUI::ColorRef other = Mouse().dpi_colours[0];
+
+    // In the palette, keys only: Tab to the colour field, move the point, Tab to Apply, Enter.
+    bool answered = false;
+    DUI::ColorRef chosen = 0;
+    std::string fields;
+    WhenPaletteShows(window_->Widget(), [&](DUI::MDialog& palette) {
+        auto* field = palette.GetControlAs<DUI::MPalette>(32);
+        if (!field || !TabTo(palette, field)) return;
+        DUI::Testing::SendKey(&palette, Qt::Key_End);
+        DUI::Testing::SendKey(&palette, Qt::Key_PageDown);
+        DUI::Testing::SendKey(&palette, Qt::Key_Left);
+        chosen = field->GetSelectColor();
+        for (int id : {37, 38, 39}) fields += DUI::Testing::ShownText(palette.GetControl(id)) + " ";
+        if (!TabTo(palette, palette.GetControl(48))) return;
+        answered = DUI::Testing::SendKey(&palette, Qt::Key_Return);
+    });
+    ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Menu));
+    ASSERT_TRUE(answered);
+    ASSERT_NE(chosen, before);
+    // The dialog's fields followed the keys.
+    EXPECT_EQ(fields, std::to_string(chosen & 0xFF) + " " + std::to_string((chosen >> 8) & 0xFF) + " " +
+                          std::to_string((chosen >> 16) & 0xFF) + " ");
+
+    // Shown on the stage's colour bar, stored, sent; the other stage keeps its colour.
+    EXPECT_EQ(Stages()->GetDPIColorValue(1), chosen);
+    const DUI::Rect bar = Stages()->GetColorRect(1);
+    const QImage drawn = Stages()->Widget()->grab().toImage();
+    const QColor centre = drawn.pixelColor((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2 + 1);
+    EXPECT_EQ(DUI::ColorRefFromRgb(centre.red(), centre.green(), centre.blue()), chosen);
+    EXPECT_EQ(Stored(setting::DpiGroupRgb(1)), std::to_string(chosen));
+    ASSERT_TRUE(WaitMouse([chosen](const sim::SimMouseState& m) { return m.dpi_colours[1] == chosen; }));
+    EXPECT_EQ(Mouse().dpi_colours[0], other);
+    EXPECT_EQ(Stages()->GetSelectItem(), 1);
 }
 
 TEST_F(PerformancePageTest, EveryOptionIsStoredAndReachesTheMouse) {

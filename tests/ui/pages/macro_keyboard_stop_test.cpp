@@ -89,28 +89,9 @@ TEST_P(MacroKeyboardStopTest, TheStoppingKeyLeavesNoTrace) {
 
     // Given to a button, the mouse plays two keys pressed and let go: four entries, no fifth
     // press that is never released.
-    EngineHost& engine = window_->engine();
-    ASSERT_TRUE(macros::MacroFitOf(Store(), macro, Variant::A).fits);
-    KeyFunction row;
-    row.profile = engine.worker().context().state.active_profile;
-    row.key_code = 4;
-    row.macro_type = keygroup::kMacro;
-    row.macro_value = macro;
-    row.macro_desc = Macros()->GetItemText(0);
-    ASSERT_GT(Store().SaveKeyFunction(row), 0);
-    engine.worker().SetPendingMacro(4);
-    engine.worker().Queue(task::kWriteButtons);
-    engine.worker().RunUntilIdle();
-    std::vector<std::uint8_t> expected;
-    for (const MacroEventEntry& entry : BuildMacroPayload(stored, Variant::A)) {
-        const auto bytes = entry.ToBytes();
-        expected.insert(expected.end(), bytes.begin(), bytes.end());
-    }
+    const std::vector<std::uint8_t> expected = AssignToButtonFour(macro, stored);
     EXPECT_EQ(expected.size(), 4u * 4u);
-    ASSERT_TRUE(WaitUntil([&] {
-        const auto mouse = engine.simulator()->MouseState(engine.sim_mouse());
-        return mouse && mouse->macros.count(4) == 1 && mouse->macros.at(4) == expected;
-    }));
+    EXPECT_TRUE(WaitButtonFourHolds(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "device/macro_payload.h"
+#include "device/worker/device_task.h"
 #include "device/worker/device_worker.h"
 #include "facette/c_record_list.h"
 #include "facette/m_button.h"
@@ -18,6 +20,7 @@
 #include "facette/menu_wnd.h"
 #include "facette/window_thread.h"
 #include "features/keys/key_function_model.h"
+#include "features/macros/macro_capacity.h"
 #include "sim/sim_backend.h"
 #include "ui/input/key_capture.h"
 #include "ui/message_box.h"
@@ -126,6 +129,39 @@ class MacroPageTest : public MainWindowTest {
         for (const MacroEventRecord& record : records) shape.emplace_back(record.type, record.value);
         return shape;
     }
+
+    // Gives the macro to button 4 as the key page's macro selector does once it fits, and
+    // returns the bytes the mouse's slot must then hold (empty when the macro does not fit).
+    std::vector<std::uint8_t> AssignToButtonFour(std::int32_t macro,
+                                                 const std::vector<MacroEventRecord>& events) {
+        EngineHost& engine = window_->engine();
+        if (!macros::MacroFitOf(Store(), macro, Variant::A).fits) return {};
+        KeyFunction row;
+        row.profile = engine.worker().context().state.active_profile;
+        row.key_code = kButtonFour;
+        row.macro_type = keygroup::kMacro;
+        row.macro_value = macro;
+        row.macro_desc = Macros()->GetItemText(0);
+        if (Store().SaveKeyFunction(row) <= 0) return {};
+        engine.worker().SetPendingMacro(kButtonFour);
+        engine.worker().Queue(task::kWriteButtons);
+        engine.worker().RunUntilIdle();
+        std::vector<std::uint8_t> expected;
+        for (const MacroEventEntry& entry : BuildMacroPayload(events, Variant::A)) {
+            const auto bytes = entry.ToBytes();
+            expected.insert(expected.end(), bytes.begin(), bytes.end());
+        }
+        return expected;
+    }
+    bool WaitButtonFourHolds(const std::vector<std::uint8_t>& expected) {
+        EngineHost& engine = window_->engine();
+        return WaitUntil([&] {
+            const auto mouse = engine.simulator()->MouseState(engine.sim_mouse());
+            return mouse && mouse->macros.count(kButtonFour) == 1 &&
+                   mouse->macros.at(kButtonFour) == expected;
+        });
+    }
+    static constexpr int kButtonFour = 4;
 
     // Adds a macro with the page's button and returns its id.
     std::int32_t NewMacro() {

@@ -99,6 +99,15 @@ class PerformancePageTest : public MainWindowTest {
         ASSERT_TRUE(DUI::Testing::TypeText(Stages(), typed));
         ASSERT_TRUE(DUI::Testing::PressKey(Stages(), Qt::Key_Return));
     }
+    // Stage 1 chosen by a click and the focus on the stage cards (not the value field), where
+    // the stage control's own keys act.
+    bool FocusFirstStageCards() {
+        if (!ClickStage(0) || !WaitMouse([](const sim::SimMouseState& m) { return m.dpi_selected == 0; }))
+            return false;
+        if (!DUI::Testing::Focus(Stages())) return false;
+        Stages()->Widget()->setFocus();
+        return true;
+    }
     std::string TipText() { return DUI::Testing::ShownText(window_->dpi_tip()->GetControl(kDpiTipValue)); }
 };
 
@@ -106,10 +115,7 @@ class PerformancePageTest : public MainWindowTest {
 // release does, so every step is shown, stored and sent as after a drag.
 TEST_F(PerformancePageTest, KeysChooseAStageAndMoveTheSliderAsADragWould) {
     Enter();
-    ASSERT_TRUE(ClickStage(0));
-    ASSERT_TRUE(WaitMouse([](const sim::SimMouseState& m) { return m.dpi_selected == 0; }));
-    ASSERT_TRUE(DUI::Testing::Focus(Stages()));
-    Stages()->Widget()->setFocus();  // the cards, not the value field
+    ASSERT_TRUE(FocusFirstStageCards());
     ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Right));
     EXPECT_EQ(Stages()->GetSelectItem(), 1);
     EXPECT_EQ(Stored(setting::kDpiIndex), "1");
@@ -273,10 +279,7 @@ bool TabTo(DUI::MDialog& dialog, DUI::MControl* control) {
 
 TEST_F(PerformancePageTest, AStageColourChosenByKeysIsShownStoredAndSent) {
     Enter();
-    ASSERT_TRUE(ClickStage(0));
-    ASSERT_TRUE(WaitMouse([](const sim::SimMouseState& m) { return m.dpi_selected == 0; }));
-    ASSERT_TRUE(DUI::Testing::Focus(Stages()));
-    Stages()->Widget()->setFocus();  // the cards, not the value field
+    ASSERT_TRUE(FocusFirstStageCards());
     ASSERT_TRUE(DUI::Testing::SendKey(window_.get(), Qt::Key_Right));
     ASSERT_EQ(Stages()->GetSelectItem(), 1);
     const DUI::ColorRef before = Stages()->GetDPIColorValue(1);

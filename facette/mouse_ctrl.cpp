@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "facette/choice_keys.h"
 #include "facette/skin_paint.h"
 
 namespace DUI {
@@ -118,13 +119,10 @@ void MouseCtrl::OnMouseLeave() {
 }
 
 bool MouseCtrl::OnNavKey(NavKey key) {
-    if (!IsListMove(key)) return false;
-    const int next = StepIndex(selected_, GetItemCount(), key);
-    if (next >= 0 && next != selected_) {
+    return StepChoice(key, selected_, GetItemCount(), [this](int next) {
         SetSelectItem(next);
         Notify(kNotifyClick, next);
-    }
-    return true;
+    });
 }
 
 }  // namespace DUI

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "facette/choice_keys.h"
 #include "facette/manager.h"
 #include "facette/skin_paint.h"
 
@@ -108,13 +109,10 @@ void ReporteCtrl::OnPaint(QPainter& painter) {
 }
 
 bool ReporteCtrl::OnNavKey(NavKey key) {
-    if (!IsListMove(key)) return false;
-    const int next = StepIndex(current_, GetCount(), key);
-    if (next >= 0 && next != current_) {
+    return StepChoice(key, current_, GetCount(), [this](int next) {
         SetCurSel(next);
         Notify(kNotifyClick, next);
-    }
-    return true;
+    });
 }
 
 }  // namespace DUI

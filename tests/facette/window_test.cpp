@@ -240,7 +240,7 @@ TEST_F(FacetteTest, ChannelRunsEachThreadsClosuresInOrderOnTheWindowThread) {
         });
     }
     for (auto& w : workers) w.join();
-    for (int round = 0; round < 100 && DUI::PendingWindowTasks() > 0; ++round) DUI::Testing::ProcessEvents(5);
+    ASSERT_TRUE(WaitUntil([] { return DUI::PendingWindowTasks() == 0; }));
     EXPECT_EQ(off_thread.load(), 0);
     for (const auto& list : seen) {
         ASSERT_EQ(list.size(), size_t(kPerThread));
@@ -262,7 +262,7 @@ TEST_F(FacetteTest, ChannelKeepsMovingWhileAClosureRunsAModalLoop) {
         order.push_back(3);
         if (auto* box = DUI::MWindow::FindWindow("MessageBox")) box->PostClose(2);
     });
-    for (int round = 0; round < 50 && order.size() < 3; ++round) DUI::Testing::ProcessEvents(5);
+    ASSERT_TRUE(WaitUntil([&] { return order.size() >= 3; }));
     EXPECT_EQ(order, (std::vector<int>{1, 3, DUI::kIdCancel}));
 }
 
